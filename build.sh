@@ -57,8 +57,7 @@ case "$cmd" in
   demo) deps; build_in build/release; exec "$ROOT/app/run-demo.sh" build/release "$@" ;;
   bench)
     deps; build_in build/release
-    for b in build/release/bench/*/bench_* build/release/bench/bench_*; do
-      [ -x "$b" ] || continue
+    for b in $(find build/release/bench -type f -name 'bench_*' -perm -u+x | sort); do
       echo "== $(basename "$b")"
       if [ "${1:-}" = "--smoke" ]; then "$b" --benchmark_min_time=0.01 >/dev/null; else "$b"; fi
     done
@@ -79,8 +78,7 @@ case "$cmd" in
     export CC=clang CXX=clang++
     export CFLAGS="-fsanitize=fuzzer-no-link,address,undefined" CXXFLAGS="-fsanitize=fuzzer-no-link,address,undefined"
     build_in build/fuzz -DVESSA_FUZZ=ON -DVESSA_TESTS=OFF -DVESSA_BENCH=OFF
-    for f in build/fuzz/fuzz/*/fuzz_* build/fuzz/fuzz/fuzz_*; do
-      [ -x "$f" ] || continue
+    for f in $(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort); do
       name=$(basename "$f"); corpus="$ROOT/fuzz/corpus/$name"; work=$(mktemp -d)
       if [ -d "$corpus" ]; then cp -r "$corpus"/. "$work"/; fi
       echo "== $name (${secs}s)"
