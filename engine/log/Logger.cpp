@@ -46,6 +46,7 @@ State& S() {
 }
 
 thread_local int tDepth = 0;
+std::atomic<bool> gEnabled{true};
 
 // Lower number = more severe, for the sink filter.
 int Severity(LogType t) {
@@ -62,6 +63,7 @@ int Severity(LogType t) {
 }  // namespace
 
 void Logger::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    if (!gEnabled.load(std::memory_order_relaxed)) return;
     State& s = S();
     std::vector<std::shared_ptr<Callback>> targets;
     {
@@ -126,6 +128,9 @@ void Logger::RemoveAllCallbacks() {
     std::lock_guard lock(s.mu);
     s.callbacks.clear();
 }
+
+void Logger::SetEnabled(bool on) { gEnabled = on; }
+bool Logger::IsEnabled() { return gEnabled; }
 
 void Logger::SetStderrEnabled(bool on) {
     std::lock_guard lock(S().mu);

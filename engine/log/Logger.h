@@ -32,6 +32,9 @@ public:
     static void RemoveCallback(int id);
     static void RemoveAllCallbacks();
 
+    // Master switch: while off, messages are dropped entirely (no sink, no callbacks).
+    static void SetEnabled(bool on);
+    static bool IsEnabled();
     // Sink settings.
     static void SetStderrEnabled(bool on);
     static void SetLogFile(const std::string& path);  // empty closes the file

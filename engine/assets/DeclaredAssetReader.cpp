@@ -1,0 +1,250 @@
+#include "engine/assets/DeclaredAssetReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AnimationClip.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Shader.h"
+#include "engine/assets/Sprite.h"
+
+namespace vessa {
+
+using nlohmann::json;
+
+namespace {
+// Thrown inside the readers; turned into the error text at the boundary.
+struct Bad {
+    std::string why;
+};
+
+json Parse(std::string_view text) {
+    json j = json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded()) throw Bad{"not valid JSON"};
+    if (!j.is_object()) throw Bad{"the top level must be an object"};
+    return j;
+}
+
+const json* Member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() || it->is_null() ? nullptr : &*it;
+}
+
+float Number(const json& v, const char* what) {
+    if (!v.is_number()) throw Bad{std::string(what) + " must be a number"};
+    return v.get<float>();
+}
+
+std::string Text(const json& v, const char* what) {
+    if (!v.is_string()) throw Bad{std::string(what) + " must be a text"};
+    return v.get<std::string>();
+}
+
+// [a, b, ...] of `min`..4 numbers into a Vector4 (missing entries keep `fill`).
+Vector4 Numbers(const json& v, size_t min, const char* what, Vector4 fill = {}) {
+    if (!v.is_array() || v.size() < min || v.size() > 4)
+        throw Bad{std::string(what) + " must be a list of numbers"};
+    float out[4] = {fill.x, fill.y, fill.z, fill.w};
+    for (size_t i = 0; i < v.size(); ++i) out[i] = Number(v[i], what);
+    return {out[0], out[1], out[2], out[3]};
+}
+
+std::map<std::string, std::string, std::less<>> Tags(const json& v, const char* what) {
+    if (!v.is_object()) throw Bad{std::string(what) + " must be an object of texts"};
+    std::map<std::string, std::string, std::less<>> out;
+    for (auto& [k, val] : v.items()) out[k] = Text(val, what);
+    return out;
+}
+
+template <class F>
+bool Guard(std::string* error, F&& body) {
+    try {
+        body();
+        return true;
+    } catch (const Bad& b) {
+        if (error) *error = b.why;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+    }
+    return false;
+}
+
+ShaderPropertyType PropertyType(const std::string& s) {
+    static const std::pair<const char*, ShaderPropertyType> names[] = {
+        {"Color", ShaderPropertyType::Color},     {"Vector", ShaderPropertyType::Vector},
+        {"Float", ShaderPropertyType::Float},     {"Range", ShaderPropertyType::Range},
+        {"Texture", ShaderPropertyType::Texture}, {"Int", ShaderPropertyType::Int}};
+    for (auto& [n, t] : names)
+        if (s == n) return t;
+    throw Bad{"unknown shader property type '" + s + "'"};
+}
+}  // namespace
+
+bool DeclaredAssetReader::ReadShader(std::string_view text, Shader& out, std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        if (auto* v = Member(j, "name")) out.set_name(Text(*v, "name"));
+        if (auto* v = Member(j, "renderQueue")) out.renderQueue = int(Number(*v, "renderQueue"));
+        if (auto* v = Member(j, "tags")) out.tags = Tags(*v, "tags");
+        if (auto* v = Member(j, "keywords")) {
+            if (!v->is_array()) throw Bad{"keywords must be a list"};
+            for (auto& k : *v) out.keywords.push_back(Text(k, "keyword"));
+        }
+        if (auto* v = Member(j, "properties")) {
+            if (!v->is_array()) throw Bad{"properties must be a list"};
+            for (auto& p : *v) {
+                if (!p.is_object()) throw Bad{"a property must be an object"};
+                ShaderProperty prop;
+                auto* name = Member(p, "name");
+                if (!name) throw Bad{"a property has no name"};
+                prop.name = Text(*name, "property name");
+                if (auto* t = Member(p, "type")) prop.type = PropertyType(Text(*t, "property type"));
+                if (auto* d = Member(p, "description")) prop.description = Text(*d, "description");
+                if (auto* r = Member(p, "range")) {
+                    Vector4 mm = Numbers(*r, 2, "range");
+                    prop.rangeMin = mm.x;
+                    prop.rangeMax = mm.y;
+                }
+                if (auto* d = Member(p, "default")) {
+                    if (prop.type == ShaderPropertyType::Texture) {
+                        prop.defaultTexture = Text(*d, "texture default");
+                    } else if (d->is_number()) {
+                        prop.defaultValue = Vector4(Number(*d, "default"), 0, 0, 0);
+                    } else {
+                        Vector4 fill =
+                            prop.type == ShaderPropertyType::Color ? Vector4(0, 0, 0, 1) : Vector4();
+                        prop.defaultValue = Numbers(*d, 1, "default", fill);
+                    }
+                }
+                out.properties.push_back(std::move(prop));
+            }
+        }
+        if (auto* v = Member(j, "passes")) {
+            if (!v->is_array()) throw Bad{"passes must be a list"};
+            for (auto& p : *v) {
+                if (!p.is_object()) throw Bad{"a pass must be an object"};
+                ShaderPass pass;
+                if (auto* n = Member(p, "name")) pass.name = Text(*n, "pass name");
+                if (auto* t = Member(p, "tags")) pass.tags = Tags(*t, "pass tags");
+                out.passes.push_back(std::move(pass));
+            }
+        }
+    });
+}
+
+bool DeclaredAssetReader::ReadMaterial(std::string_view text, Material& out, const Resolver& resolve,
+                                       std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        if (auto* v = Member(j, "shader")) {
+            out.set_shaderName(Text(*v, "shader"));
+            Object* s = resolve ? resolve(out.shaderName(), Shader::StaticType()) : nullptr;
+            if (!s) s = Shader::Find(out.shaderName());
+            if (s) out.set_shader(static_cast<Shader*>(s));
+            out.set_shaderName(Text(*v, "shader"));
+        }
+        if (auto* v = Member(j, "renderQueue")) out.set_renderQueue(int(Number(*v, "renderQueue")));
+        if (auto* v = Member(j, "floats")) {
+            if (!v->is_object()) throw Bad{"floats must be an object"};
+            for (auto& [k, val] : v->items()) out.SetFloat(k, Number(val, "float property"));
+        }
+        if (auto* v = Member(j, "colors")) {
+            if (!v->is_object()) throw Bad{"colors must be an object"};
+            for (auto& [k, val] : v->items())
+                out.SetColor(k, Color(Numbers(val, 3, "colour", Vector4(0, 0, 0, 1))));
+        }
+        if (auto* v = Member(j, "vectors")) {
+            if (!v->is_object()) throw Bad{"vectors must be an object"};
+            for (auto& [k, val] : v->items()) out.SetVector(k, Numbers(val, 1, "vector"));
+        }
+        if (auto* v = Member(j, "textures")) {
+            if (!v->is_object()) throw Bad{"textures must be an object"};
+            for (auto& [k, val] : v->items()) {
+                std::string name = Text(val, "texture name");
+                Object* t = resolve ? resolve(name, Texture::StaticType()) : nullptr;
+                out.SetTexture(k, static_cast<Texture*>(t));
+            }
+        }
+        if (auto* v = Member(j, "keywords")) {
+            if (!v->is_array()) throw Bad{"keywords must be a list"};
+            for (auto& k : *v) out.EnableKeyword(Text(k, "keyword"));
+        }
+    });
+}
+
+bool DeclaredAssetReader::ReadSprite(std::string_view text, Sprite& out, const Resolver& resolve,
+                                     std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        auto* tex = Member(j, "texture");
+        if (!tex) throw Bad{"a sprite needs a texture"};
+        std::string texName = Text(*tex, "texture");
+        Texture2D* texture = nullptr;
+        if (resolve) {
+            texture = static_cast<Texture2D*>(resolve(texName, Texture2D::StaticType()));
+            if (!texture) throw Bad{"texture '" + texName + "' not found"};
+        }
+        Rect rect = texture ? Rect(0, 0, float(texture->width()), float(texture->height())) : Rect();
+        if (auto* v = Member(j, "rect")) {
+            Vector4 r = Numbers(*v, 4, "rect");
+            rect = Rect(r.x, r.y, r.z, r.w);
+        }
+        Vector2 pivot(0.5f, 0.5f);
+        if (auto* v = Member(j, "pivot")) {
+            Vector4 p = Numbers(*v, 2, "pivot");
+            pivot = Vector2(p.x, p.y);
+        }
+        Vector4 border;
+        if (auto* v = Member(j, "border")) border = Numbers(*v, 4, "border");
+        float ppu = 100.0f;
+        if (auto* v = Member(j, "pixelsPerUnit")) ppu = Number(*v, "pixelsPerUnit");
+        out.Set(texture, rect, pivot, ppu, border);
+    });
+}
+
+bool DeclaredAssetReader::ReadAnimationClip(std::string_view text, AnimationClip& out, std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        if (auto* v = Member(j, "frameRate")) out.set_frameRate(Number(*v, "frameRate"));
+        if (auto* v = Member(j, "wrapMode")) {
+            std::string m = Text(*v, "wrapMode");
+            static const std::pair<const char*, WrapMode> modes[] = {
+                {"Default", WrapMode::Default},
+                {"Once", WrapMode::Once},
+                {"Loop", WrapMode::Loop},
+                {"PingPong", WrapMode::PingPong},
+                {"ClampForever", WrapMode::ClampForever}};
+            bool found = false;
+            for (auto& [n, w] : modes)
+                if (m == n) {
+                    out.set_wrapMode(w);
+                    found = true;
+                }
+            if (!found) throw Bad{"unknown wrapMode '" + m + "'"};
+        }
+        if (auto* v = Member(j, "curves")) {
+            if (!v->is_array()) throw Bad{"curves must be a list"};
+            for (auto& c : *v) {
+                if (!c.is_object()) throw Bad{"a curve must be an object"};
+                std::string path, type, prop;
+                if (auto* p = Member(c, "path")) path = Text(*p, "curve path");
+                if (auto* t = Member(c, "type")) type = Text(*t, "curve type");
+                auto* pr = Member(c, "property");
+                if (!pr) throw Bad{"a curve needs a property"};
+                prop = Text(*pr, "curve property");
+                std::vector<Keyframe> keys;
+                if (auto* k = Member(c, "keys")) {
+                    if (!k->is_array()) throw Bad{"keys must be a list"};
+                    for (auto& key : *k) {
+                        Vector4 kv = Numbers(key, 2, "key");
+                        keys.emplace_back(kv.x, kv.y, kv.z, kv.w);
+                    }
+                }
+                out.SetCurve(std::move(path), std::move(type), std::move(prop),
+                             AnimationCurve(std::move(keys)));
+            }
+        }
+        if (auto* v = Member(j, "length")) out.set_length(Number(*v, "length"));
+    });
+}
+
+}  // namespace vessa

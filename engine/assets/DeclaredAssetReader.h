@@ -1,0 +1,34 @@
+// Reads the JSON declarations of materials, shaders, sprites and animation clips (docs/formats.md
+// gives their fields) into the engine objects. References to other assets (a sprite's texture, a
+// material's shader and textures) go through a resolver, normally "the asset of that name in the
+// same bundle"; without one they are left unset, which is how the packaging tool checks files.
+// A malformed declaration fails with a reason and leaves the object partly filled; the caller
+// discards it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/TypeInfo.h"
+
+namespace vessa {
+
+class Object;
+class Material;
+class Shader;
+class Sprite;
+class AnimationClip;
+
+class DeclaredAssetReader {
+public:
+    using Resolver = std::function<Object*(const std::string& name, const TypeInfo& type)>;
+
+    static bool ReadMaterial(std::string_view json, Material& out, const Resolver& resolve,
+                             std::string* error);
+    static bool ReadShader(std::string_view json, Shader& out, std::string* error);
+    static bool ReadSprite(std::string_view json, Sprite& out, const Resolver& resolve, std::string* error);
+    static bool ReadAnimationClip(std::string_view json, AnimationClip& out, std::string* error);
+};
+
+}  // namespace vessa

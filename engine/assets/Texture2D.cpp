@@ -1,0 +1,93 @@
+#include "engine/assets/Texture2D.h"
+
+#include <algorithm>
+
+#include "engine/assets/ImageDecoder.h"
+
+namespace vessa {
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : format_(format), mipChain_(mipChain) {
+    width_ = std::clamp(width, 1, ImageDecoder::kMaxSide);
+    height_ = std::clamp(height, 1, ImageDecoder::kMaxSide);
+    mipmapCount_ = MipCount(width_, height_, mipChain_);
+    pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+}
+
+int Texture2D::MipCount(int w, int h, bool mipChain) {
+    if (!mipChain) return 1;
+    int n = 1;
+    for (int s = std::max(w, h); s > 1; s >>= 1) ++n;
+    return n;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
+    auto img = ImageDecoder::Decode(bytes);
+    if (!img) return false;
+    width_ = img->width;
+    height_ = img->height;
+    format_ =
+        img->sourceChannels == 3 || img->sourceChannels == 1 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
+    mipmapCount_ = MipCount(width_, height_, mipChain_);
+    pixels_ = std::move(img->rgba);
+    readable_ = true;
+    Apply(true, markNonReadable);
+    return true;
+}
+
+size_t Texture2D::Index(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return (size_t(y) * size_t(width_) + size_t(x)) * 4;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (!readable_ || pixels_.empty()) return {};
+    const uint8_t* p = pixels_.data() + Index(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    return GetPixel32(x, y);
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    std::vector<Color32> out;
+    if (!readable_) return out;
+    out.reserve(pixels_.size() / 4);
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4)
+        out.emplace_back(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]);
+    return out;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (!readable_ || pixels_.empty()) return;
+    Color32 v(c);
+    uint8_t* p = pixels_.data() + Index(x, y);
+    p[0] = v.r;
+    p[1] = v.g;
+    p[2] = v.b;
+    p[3] = v.a;
+}
+
+bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
+    if (!readable_ || pixels.size() != size_t(width_) * size_t(height_)) return false;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels_[i * 4] = pixels[i].r;
+        pixels_[i * 4 + 1] = pixels[i].g;
+        pixels_[i * 4 + 2] = pixels[i].b;
+        pixels_[i * 4 + 3] = pixels[i].a;
+    }
+    return true;
+}
+
+void Texture2D::Apply(bool, bool makeNoLongerReadable) {
+    ++applyCount_;
+    if (makeNoLongerReadable) {
+        readable_ = false;
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
+}
+
+}  // namespace vessa
