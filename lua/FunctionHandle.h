@@ -1,0 +1,107 @@
+// A counted handle to a script function. Calls run in protected mode with a traceback handler; a
+// script error becomes lua::Exception carrying the message and the traceback. Calling a dead handle
+// (disposed, or its VM gone) does nothing and gives default results. Arguments and results cross
+// by the binding's value rules (lua/Stack.h). Main thread only, except copying and dropping.
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "lua/Exception.h"
+
+#include "lua/Handle.h"
+#include "lua/StackFwd.h"
+#include "lua/Value.h"
+
+namespace lua {
+
+class FunctionHandle : public Handle {
+public:
+    FunctionHandle() = default;
+    // References the function at idx; anything else gives an empty handle.
+    FunctionHandle(lua_State* L, int idx);
+    explicit FunctionHandle(Handle h);
+
+    // Calls with the arguments; results are dropped.
+    template <class... A>
+    void Call(const A&... args) const;
+    // Calls and converts the first result to R (a result of another type throws lua::Exception).
+    template <class R, class... A>
+    R Invoke(const A&... args) const;
+    // Calls and returns every result.
+    template <class... A>
+    std::vector<Value> CallResults(const A&... args) const;
+    std::vector<Value> CallList(const std::vector<Value>& args) const;
+
+    // The pieces the templates are built from, for callers that push their own arguments.
+    struct Frame {
+        lua_State* L = nullptr;
+        int base = 0;  // stack top before the call
+    };
+    // Pushes the traceback handler and the function; false (nothing pushed) when dead.
+    bool Begin(Frame& f) const;
+    // Runs the call with the nargs values pushed since Begin. On a script error restores the stack
+    // and throws lua::Exception; on success leaves nresults values (LUA_MULTRET: all) on top.
+    void Finish(Frame& f, int nargs, int nresults) const;
+    // Copies the results above f.base + 1 and restores the stack.
+    static std::vector<Value> Collect(const Frame& f);
+};
+
+}  // namespace lua
+
+#include "lua/Stack.h"
+
+namespace lua {
+
+namespace detail {
+// Restores the stack top on the way out, also when pushing an argument throws.
+struct TopGuard {
+    lua_State* L;
+    int top;
+    ~TopGuard() {
+        if (L) lua_settop(L, top);
+    }
+};
+}  // namespace detail
+
+template <class... A>
+void FunctionHandle::Call(const A&... args) const {
+    Frame f;
+    if (!Begin(f)) return;
+    detail::TopGuard guard{f.L, f.base};
+    (Stack<std::decay_t<A>>::Push(f.L, args), ...);
+    Finish(f, static_cast<int>(sizeof...(A)), 0);
+}
+
+template <class R, class... A>
+R FunctionHandle::Invoke(const A&... args) const {
+    using D = std::remove_cvref_t<R>;
+    static_assert(!std::is_same_v<D, std::string_view> && !std::is_same_v<D, const char*>,
+                  "a view into a script string would outlive it; take std::string");
+    Frame f;
+    if (!Begin(f)) return R{};
+    detail::TopGuard guard{f.L, f.base};
+    (Stack<std::decay_t<A>>::Push(f.L, args), ...);
+    Finish(f, static_cast<int>(sizeof...(A)), 1);
+    if (!Stack<D>::Is(f.L, -1)) {
+        throw Exception(std::string("result of script function") +
+                        (name().empty() ? "" : " '" + name() + "'") + " is a " + luaL_typename(f.L, -1) +
+                        ", not a " + Stack<D>::kName);
+    }
+    return Stack<D>::Get(f.L, -1);
+}
+
+template <class... A>
+std::vector<Value> FunctionHandle::CallResults(const A&... args) const {
+    Frame f;
+    if (!Begin(f)) return {};
+    detail::TopGuard guard{f.L, f.base};
+    (Stack<std::decay_t<A>>::Push(f.L, args), ...);
+    Finish(f, static_cast<int>(sizeof...(A)), LUA_MULTRET);
+    return Collect(f);
+}
+
+}  // namespace lua

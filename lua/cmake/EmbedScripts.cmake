@@ -1,0 +1,25 @@
+# Turns Lua scripts into a C++ source that holds their bytes, so the base scripts ship inside the
+# binary. Run as: cmake -DOUT=<file.cpp> -DSCRIPTS=<a.lua;b.lua> -P EmbedScripts.cmake
+# The order of SCRIPTS is the order State::Start runs them.
+set(body "// Generated from lua/base/*.lua by lua/cmake/EmbedScripts.cmake; do not edit.\n")
+string(APPEND body "#include <cstddef>\n\nnamespace lua::embedded {\n\n")
+set(table "")
+set(i 0)
+foreach(script ${SCRIPTS})
+  file(READ ${script} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  # 16 bytes a line (CMake regexes have no {n} repeat, so spell the group out).
+  string(REPEAT "0x[0-9a-f][0-9a-f]," 16 line)
+  string(REGEX REPLACE "(${line})" "\\1\n    " bytes "${bytes}")
+  get_filename_component(name ${script} NAME)
+  string(APPEND body "static const unsigned char kData${i}[] = {\n    ${bytes}0x00};\n\n")
+  string(APPEND table "    {\"${name}\", kData${i}, ${size}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "struct Script {\n    const char* name;\n    const unsigned char* data;\n    size_t size;\n};\n\n")
+string(APPEND body "extern const Script kScripts[] = {\n${table}};\nextern const size_t kScriptCount = ${i};\n\n")
+string(APPEND body "}  // namespace lua::embedded\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(RENAME ${OUT}.tmp ${OUT})

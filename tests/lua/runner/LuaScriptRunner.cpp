@@ -1,0 +1,146 @@
+// The Lua test runner: one test case per *.lua file under tests/lua/scripts/ and the folders listed
+// in VESSA_LUA_TEST_DIRS (files whose name starts with "_" are helpers, required but not run).
+// Each script runs as a coroutine in a fresh headless Player on a manual clock, with a started State,
+// the standard preloads, the test engine classes and the `test` helper, and a beat looper. A script
+// fails by raising an error. Scripts may require modules from their own folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Logger.h"
+#include "engine/player/Player.h"
+#include "lua/Binding.h"
+#include "tests/lua/runner/EngineBindings.h"
+#include "tests/lua/runner/TestHelper.h"
+
+namespace luatest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Serves the base scripts and the files of one folder (paths never leave it).
+class FolderHook : public lua::FileHook {
+public:
+    explicit FolderHook(fs::path dir) : dir_(std::move(dir)) {}
+    std::optional<std::string> ReadFile(std::string_view name) override {
+        if (auto base = lua::BaseScripts::Find(name)) return std::string(*base);
+        fs::path rel(std::string{name});
+        if (rel.is_absolute()) return std::nullopt;
+        for (auto& part : rel)
+            if (part == "..") return std::nullopt;
+        if (rel.extension() != ".lua") rel += ".lua";
+        std::ifstream in(dir_ / rel, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+private:
+    fs::path dir_;
+};
+
+std::vector<std::string> FindScripts() {
+    std::vector<std::string> out;
+    std::string dirs = VESSA_LUA_SCRIPT_DIRS;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t bar = dirs.find('|', start);
+        std::string dir = dirs.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        start = bar == std::string::npos ? dirs.size() + 1 : bar + 1;
+        std::error_code ec;
+        if (dir.empty() || !fs::is_directory(dir, ec)) continue;
+        for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
+            if (e.is_regular_file() && e.path().extension() == ".lua" &&
+                e.path().filename().string()[0] != '_') {
+                out.push_back(e.path().string());
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+    // The path under tests/ without ".lua": tests/lua/binding/scripts/beats.lua -> lua_binding_scripts_beats.
+    fs::path p(info.param);
+    std::error_code ec;
+    fs::path rel = fs::relative(p, fs::path(VESSA_SOURCE_DIR) / "tests", ec);
+    if (ec || rel.empty() || *rel.begin() == "..") rel = p.filename();
+    std::string name = rel.replace_extension().string();
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class LuaScript : public testing::TestWithParam<std::string> {};
+
+// Guards: whatever the script checks; the runner itself guarantees a fresh VM and scene per script
+// and a bounded run (simulated time and frame count both capped).
+TEST_P(LuaScript, Passes) {
+    constexpr double kMaxSimulatedSeconds = 600;
+    constexpr int kMaxFrames = 100000;
+    const fs::path script(GetParam());
+
+    LogLines logs;
+    int logId = vessa::Logger::AddMainThreadCallback(
+        [&logs](const std::string& c, const std::string&, vessa::LogType t) {
+            logs.lines.push_back(std::string(vessa::LogTypeName(t)) + ": " + c);
+        });
+    {
+        vessa::Player player(std::make_unique<vessa::ManualClock>());
+        lua::FileHook::Install(std::make_shared<FolderHook>(script.parent_path()));
+        lua::State state([](lua::State& s) { s.SetGlobal("VESSA_TEST", true); });
+        lua::Preloads::RegisterStandard(state);
+        lua::Registry reg(state);
+        RegisterTestEngine(reg);
+        RegisterTestHelper(reg, logs);
+        state.Start();
+        lua::LuaLooper::AddTo(vessa::GameObject::Create("LuaManager"), &state);
+
+        lua_State* L = state.L();
+        lua_State* co = lua_newthread(L);
+        int coRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        auto source = lua::FileHook::Current()->ReadFile(script.filename().string());
+        ASSERT_TRUE(source.has_value()) << "cannot read " << script;
+        std::string chunk = "@" + script.filename().string();
+        ASSERT_EQ(luaL_loadbufferx(co, source->data(), source->size(), chunk.c_str(), "t"), LUA_OK)
+            << lua_tostring(co, -1);
+
+        double simulated = 0;
+        for (int frames = 0;; ++frames) {
+            int status = lua_resume(co, L, 0);
+            if (status == LUA_OK) break;
+            if (status != LUA_YIELD) {
+                const char* msg = lua_tostring(co, -1);
+                luaL_traceback(L, co, msg ? msg : "(non-string error)", 0);
+                ADD_FAILURE() << lua_tostring(L, -1);
+                lua_pop(L, 1);
+                break;
+            }
+            double dt = lua_isnumber(co, -1) ? lua_tonumber(co, -1) : 1.0 / 30.0;
+            lua_settop(co, 0);
+            if (!(dt >= 0) || dt > 60) dt = 1.0 / 30.0;
+            simulated += dt;
+            if (simulated > kMaxSimulatedSeconds || frames >= kMaxFrames) {
+                ADD_FAILURE() << "script ran past " << kMaxSimulatedSeconds << " simulated seconds or "
+                              << kMaxFrames << " frames";
+                break;
+            }
+            player.Step(dt);
+        }
+        luaL_unref(L, LUA_REGISTRYINDEX, coRef);
+        state.Dispose();
+    }
+    vessa::Logger::RemoveCallback(logId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, LuaScript, testing::ValuesIn(FindScripts()), TestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LuaScript);
+
+}  // namespace
+}  // namespace luatest
