@@ -186,6 +186,8 @@ void ByteArray::Open(lua_State* L) {
     lua_newtable(L);
     lua_pushcfunction(L, AsString);
     lua_setfield(L, -2, "AsString");
+    lua_pushcfunction(L, AsString);  // the older name, kept for scripts written against it
+    lua_setfield(L, -2, "ToLuaString");
     lua_setfield(L, -2, "methods");
     lua_pop(L, 1);
     lua_newtable(L);
