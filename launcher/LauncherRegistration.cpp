@@ -7,6 +7,7 @@
 #include "launcher/GameSetting.h"
 #include "launcher/PluginNameDefine.h"
 #include "launcher/PluginsErrorHandle.h"
+#include "launcher/ResourceRegistration.h"
 #include "launcher/ResourceRecord.h"
 #include "launcher/UtilsGameObj.h"
 #include "launcher/VersionCode.h"
@@ -222,4 +223,5 @@ void RegisterLauncher(lua::Registry& reg) {
     RegisterZlib(reg);
     RegisterSceneHelpers(reg);
     RegisterRecord(reg);
+    RegisterLauncherResources(reg);
 }
