@@ -218,7 +218,8 @@ TEST(CsToolsCrashTest, TestForceCrashEndsTheProcess) {
             EXPECT_EQ(WTERMSIG(outcome.status), SIGABRT) << category;
         }
         if (category == 0 && WIFSIGNALED(outcome.status)) {
-            EXPECT_EQ(WTERMSIG(outcome.status), SIGSEGV);
+            // A sanitizer's fault handler reports the segfault and then aborts.
+            EXPECT_TRUE(WTERMSIG(outcome.status) == SIGSEGV || WTERMSIG(outcome.status) == SIGABRT);
         }
         EXPECT_NE(outcome.log.find("TestForceCrash:" + std::to_string(category)), std::string::npos)
             << outcome.log;
