@@ -1,0 +1,137 @@
+// A 50 MB body from the loopback HTTP server: HttpDownload (MD5 on the way, file written and flushed to
+// the device) and the bundle handler path (engine web request + CustomDownloadHandler with XOR and MD5,
+// as AssetDownload drives it, without recompression), against the curl command-line tool fetching the
+// same URL to /dev/null in the same run. Wall-clock time per download.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "engine/player/Player.h"
+#include "launcher/EorEncrypt.h"
+#include "launcher/crypto/Md5.h"
+#include "launcher/crypto/Xor.h"
+#include "net/HttpDownload.h"
+#include "net/StreamAssetRecompress.h"
+#include "tests/support/LoopbackHttpServer.h"
+
+extern char** environ;
+
+using namespace Game::Vek;
+using vessa::test::HttpRoute;
+using vessa::test::LoopbackHttpServer;
+
+namespace {
+
+constexpr size_t kBodyBytes = 50u << 20;
+const std::string kXorKeyText = "bench key";
+
+struct Fixture {
+    LoopbackHttpServer server{LoopbackHttpServer::Options{
+        .maxConnections = 1000, .lifetime = std::chrono::minutes(30), .ioTimeout = std::chrono::seconds(30)}};
+    std::string body;
+    std::string plainMd5;
+    std::string dir;
+
+    Fixture() {
+        body.resize(kBodyBytes);
+        std::mt19937_64 gen(42);
+        for (size_t i = 0; i + 8 <= body.size(); i += 8) {
+            uint64_t v = gen();
+            std::memcpy(&body[i], &v, 8);
+        }
+        server.AddRoute(HttpRoute("/big", 200, body));
+        server.Start();
+        Game::Crypto::Bytes decoded(body.begin(), body.end());
+        Game::Crypto::Xor::Apply(decoded, Game::Crypto::ToBytes(Game::Crypto::Md5::HexOf(kXorKeyText)));
+        plainMd5 = Game::Crypto::Md5::HexOf(Game::Crypto::ByteView(decoded));
+        dir = (std::filesystem::temp_directory_path() / ("vessa_bench_dl_" + std::to_string(::getpid())))
+                  .string();
+        std::filesystem::create_directories(dir);
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Fixture& F() {
+    static Fixture f;
+    return f;
+}
+
+// Arg 0: to /dev/null (the reference); 1: to a file, as the jobs must (for scale only).
+void BM_CurlCommandLine(benchmark::State& state) {
+    std::string url = F().server.Url("/big");
+    std::string out = state.range(0) ? F().dir + "/curl.bin" : "/dev/null";
+    for (auto _ : state) {
+        const char* argv[] = {"curl", "-s", "-o", out.c_str(), url.c_str(), nullptr};
+        pid_t pid;
+        if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("curl not found");
+            return;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("curl failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
+}
+BENCHMARK(BM_CurlCommandLine)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"toFile"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
+
+// Args: buffSize (4096 is the default the scripts get), flushToDisk, dynamicCheckMD5.
+void BM_HttpDownloadMd5(benchmark::State& state) {
+    int saved = HttpDownload::buffSize;
+    HttpDownload::buffSize = static_cast<int>(state.range(0));
+    std::string url = F().server.Url("/big");
+    for (auto _ : state) {
+        HttpDownload d(url, F().dir + "/http.bin");
+        d.flushToDisk = state.range(1) != 0;
+        d.dynamicCheckMD5 = state.range(2) != 0;
+        d.SendWebRequest();
+        while (!d.isDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (d.errorCode() != 0 || d.downloadSize() != static_cast<int>(kBodyBytes))
+            state.SkipWithError("download failed");
+    }
+    HttpDownload::buffSize = saved;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
+}
+BENCHMARK(BM_HttpDownloadMd5)
+    ->Args({4096, 1, 1})
+    ->Args({65536, 1, 1})
+    ->Args({4096, 0, 1})
+    ->Args({4096, 0, 0})
+    ->ArgNames({"buff", "fsync", "md5"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
+
+void BM_BundleHandlerXorMd5(benchmark::State& state) {
+    vessa::Player player(std::make_unique<vessa::ManualClock>());
+    Resource::EorEncrypt::Instance().InitMd5Key(kXorKeyText);
+    std::string url = F().server.Url("/big");
+    for (auto _ : state) {
+        // The packaged-bundle job's XOR decoding and MD5 check, over http, without the recompression.
+        StreamAssetRecompress job(url, F().dir + "/bundle.bin", F().plainMd5, "big", ".ab");
+        job.bRecompressAsset = false;
+        job.StartRecompress();
+        while (!job.isDone()) player.Step(1.0 / 60);
+        if (job.errorCode() != 0) state.SkipWithError("download failed");
+    }
+    Resource::EorEncrypt::Instance().ResetForTests();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBodyBytes));
+}
+BENCHMARK(BM_BundleHandlerXorMd5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+}  // namespace
