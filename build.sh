@@ -17,7 +17,7 @@ PACKAGES=(cmake ninja-build g++ clang pkg-config
   liblua5.3-dev lua-lpeg-dev lua-cjson-dev lua-socket-dev
   zlib1g-dev libssl-dev libcurl4-openssl-dev libzip-dev liblz4-dev libsqlite3-dev libicu-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  protobuf-compiler openssl curl zip)
+  protobuf-compiler openssl curl zip lua5.3)
 
 deps() {
   local missing=()

@@ -38,6 +38,15 @@ struct State {
     std::list<Worker> workers;
 };
 
+// Set while this thread drains the queue (and holds its lock): joining workers then could wait for
+// a worker that waits for the lock, so JoinWorkers leaves them for the next join.
+thread_local bool tDraining = false;
+
+struct DrainMark {
+    DrainMark() { tDraining = true; }
+    ~DrainMark() { tDraining = false; }
+};
+
 State& S() {
     static State* s = new State();
     return *s;
@@ -69,8 +78,12 @@ void Loom::Destroy() {
     s.mainThread = {};
 }
 
-Loom* Loom::Instance() { return S().instance; }
-std::thread::id Loom::MainThread() { return S().mainThread; }
+Loom* Loom::Instance() {
+    return S().instance;
+}
+std::thread::id Loom::MainThread() {
+    return S().mainThread;
+}
 
 void Loom::Awake() {
     vessa::Object::DontDestroyOnLoad(gameObject());
@@ -81,9 +94,14 @@ void Loom::Awake() {
 void Loom::OnDestroy() {
     Loom* self = this;
     S().instance.compare_exchange_strong(self, nullptr);
+    // Destroys take effect at the end of a frame, outside any drain, so no worker can be waiting
+    // for the queue lock held by this thread.
+    JoinWorkers();
 }
 
-void Loom::OnApplicationQuit() { JoinWorkers(); }
+void Loom::OnApplicationQuit() {
+    JoinWorkers();
+}
 
 void Loom::Append(Action action, std::any param, int delay) {
     State& s = S();
@@ -92,7 +110,9 @@ void Loom::Append(Action action, std::any param, int delay) {
     s.count.store(s.queue.size(), std::memory_order_release);
 }
 
-void Loom::RunOnMainThread(Action action, std::any param) { Append(std::move(action), std::move(param), 0); }
+void Loom::RunOnMainThread(Action action, std::any param) {
+    Append(std::move(action), std::move(param), 0);
+}
 
 void Loom::RunOnMainThread(std::function<void()> action) {
     RunOnMainThread([a = std::move(action)](const std::any&) { a(); }, {});
@@ -103,7 +123,8 @@ void Loom::RunOnMainThreadDelay(Action action, int delayFrame, std::any param) {
 }
 
 void Loom::LogOnMainThread(std::string msg) {
-    RunOnMainThread([](const std::any& p) { CustomLog::Loger(std::any_cast<const std::string&>(p)); }, std::move(msg));
+    RunOnMainThread([](const std::any& p) { CustomLog::Loger(std::any_cast<const std::string&>(p)); },
+                    std::move(msg));
 }
 
 void Loom::LogErrorOnMainThread(std::string msg) {
@@ -111,11 +132,21 @@ void Loom::LogErrorOnMainThread(std::string msg) {
                     std::move(msg));
 }
 
-void Loom::SetMaxPerFrameCall(int count) { S().maxPerFrameCall = count; }
-void Loom::SetMaxThread(int newThread) { S().maxThreads = newThread; }
-int Loom::maxThreads() { return S().maxThreads; }
-int Loom::numThreads() { return S().numThreads; }
-size_t Loom::QueuedCount() { return S().count; }
+void Loom::SetMaxPerFrameCall(int count) {
+    S().maxPerFrameCall = count;
+}
+void Loom::SetMaxThread(int newThread) {
+    S().maxThreads = newThread;
+}
+int Loom::maxThreads() {
+    return S().maxThreads;
+}
+int Loom::numThreads() {
+    return S().numThreads;
+}
+size_t Loom::QueuedCount() {
+    return S().count;
+}
 
 void Loom::Clear() {
     std::lock_guard lock(S().lock);
@@ -132,6 +163,7 @@ void Loom::Drain() {
     State& s = S();
     if (s.count.load(std::memory_order_acquire) == 0) return;
     std::lock_guard lock(s.lock);
+    DrainMark mark;
     int capSetting = s.maxPerFrameCall;
     size_t cap = capSetting >= 1 ? static_cast<size_t>(capSetting) : SIZE_MAX;
     size_t i = s.queue.size();
@@ -196,6 +228,7 @@ void Loom::RunOnSubThread(std::function<void()> action) {
 }
 
 void Loom::JoinWorkers() {
+    if (tDraining) return;
     State& s = S();
     std::list<State::Worker> all;
     {

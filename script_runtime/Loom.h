@@ -3,9 +3,9 @@
 // queue from the newest entry to the oldest (at most maxPerFrameCall entries when that is positive),
 // counts each visited entry's delay down and runs the entries that are due, under the queue's
 // re-entrant lock. Loom also runs actions on worker threads, at most maxThreads at once; workers are
-// tracked and joined at shutdown (application quit, or JoinWorkers), and a worker's failure is
-// logged on the main thread. The queue is process-wide: queueing works from any thread, also while
-// no dispatcher is live, and entries outlive a VM restart.
+// tracked and joined at shutdown (application quit, the component's destruction, or JoinWorkers),
+// and a worker's failure is logged on the main thread. The queue is process-wide: queueing works
+// from any thread, also while no dispatcher is live, and entries outlive a VM restart.
 #pragma once
 
 #include <any>
@@ -48,14 +48,15 @@ public:
     static int maxThreads();
     static int numThreads();
     static size_t QueuedCount();
-    // Joins every worker thread (shutdown and tests). Never call it from a queued action: a worker
-    // that queues while the drain holds the lock would wait for the joining thread.
+    // Joins every worker thread (shutdown and tests). Called from a queued action it does nothing:
+    // a worker that queues while the drain holds the lock would wait for the joining thread.
     static void JoinWorkers();
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    // Application quit joins the workers, so no thread outlives the frame loop.
+    // Application quit and the component's destruction join the workers, so no thread outlives
+    // the frame loop.
     void OnApplicationQuit() override;
 
 private:

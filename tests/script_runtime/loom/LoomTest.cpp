@@ -102,7 +102,8 @@ TEST_F(LoomTest, QueueFromThreads) {
     for (int t = 0; t < 4; ++t)
         ts.emplace_back([&] {
             for (int i = 0; i < 50; ++i)
-                Loom::RunOnMainThread([&, main](const std::any&) { onMain += std::this_thread::get_id() == main; });
+                Loom::RunOnMainThread(
+                    [&, main](const std::any&) { onMain += std::this_thread::get_id() == main; });
         });
     for (auto& t : ts) t.join();
     Frame();
@@ -167,7 +168,8 @@ TEST_F(LoomTest, WorkerResultReturnsToMainThread) {
         ranOffMain = std::this_thread::get_id() != main;
         Loom::RunOnMainThread([&, main](const std::any&) { onMain = std::this_thread::get_id() == main; });
     });
-    ASSERT_TRUE(vessa::test::StepUntil(player, [&] { return onMain.load(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(vessa::test::StepUntil(
+        player, [&] { return onMain.load(); }, std::chrono::seconds(10)));
     EXPECT_TRUE(ranOffMain.load());
 }
 
@@ -176,9 +178,8 @@ TEST_F(LoomTest, WorkerResultReturnsToMainThread) {
 TEST_F(LoomTest, WorkerFailureIsLogged) {
     vessa::test::LogCapture logs;
     Loom::RunOnSubThread([] { throw std::runtime_error("worker broke"); });
-    ASSERT_TRUE(vessa::test::StepUntil(player, [&] {
-        return logs.Has(vessa::LogType::Error, "Loom sub thread error: worker broke");
-    }));
+    ASSERT_TRUE(vessa::test::StepUntil(
+        player, [&] { return logs.Has(vessa::LogType::Error, "Loom sub thread error: worker broke"); }));
     Loom::JoinWorkers();
     EXPECT_EQ(Loom::numThreads(), 0);
 }
@@ -212,6 +213,24 @@ TEST_F(LoomTest, DestroyAndRecreate) {
     EXPECT_EQ(Frame(), V{});
     ASSERT_NE(Loom::Create(), nullptr);
     EXPECT_EQ(Frame(), (V{"kept"}));
+}
+
+// Joining from inside a drain would deadlock against a worker waiting for the queue lock; there it
+// does nothing, and the worker is joined later.
+TEST_F(LoomTest, JoinInsideADrainDoesNotDeadlock) {
+    std::atomic<bool> queued{false};
+    Loom::RunOnMainThread([&](const std::any&) {
+        Loom::RunOnSubThread([&] {
+            Loom::RunOnMainThread(Note("from worker"));  // waits for the drain's lock
+            queued = true;
+        });
+        vessa::test::WaitUntil([&] { return Loom::numThreads() == 1; }, std::chrono::seconds(10));
+        Loom::JoinWorkers();  // must return at once
+    });
+    Frame();
+    ASSERT_TRUE(vessa::test::WaitUntil([&] { return queued.load(); }));
+    Loom::JoinWorkers();
+    EXPECT_EQ(Frame(), (V{"from worker"}));
 }
 
 }  // namespace
