@@ -76,7 +76,9 @@ case "$cmd" in
     deps
     secs=${1:-10}
     export CC=clang CXX=clang++
-    export CFLAGS="-fsanitize=fuzzer-no-link,address,undefined" CXXFLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+    # clang 14 cannot emit its function-type check for some coroutine frames; leave that one out.
+    export CFLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function"
+    export CXXFLAGS="$CFLAGS"
     build_in build/fuzz -DVESSA_FUZZ=ON -DVESSA_TESTS=OFF -DVESSA_BENCH=OFF
     for f in $(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort); do
       name=$(basename "$f"); corpus="$ROOT/fuzz/corpus/$name"; work=$(mktemp -d)
