@@ -5,6 +5,7 @@
 #include "launcher/CustomLog.h"
 #include "launcher/GameObjectExtend.h"
 #include "launcher/GameSetting.h"
+#include "launcher/LoaderRegistration.h"
 #include "launcher/PluginNameDefine.h"
 #include "launcher/PluginsErrorHandle.h"
 #include "launcher/ResourceRegistration.h"
@@ -224,4 +225,5 @@ void RegisterLauncher(lua::Registry& reg) {
     RegisterSceneHelpers(reg);
     RegisterRecord(reg);
     RegisterLauncherResources(reg);
+    RegisterLauncherLoader(reg);
 }
