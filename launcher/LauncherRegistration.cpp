@@ -10,6 +10,7 @@
 #include "launcher/PluginsErrorHandle.h"
 #include "launcher/ResourceRegistration.h"
 #include "launcher/ResourceRecord.h"
+#include "launcher/StartupRegistration.h"
 #include "launcher/UtilsGameObj.h"
 #include "launcher/VersionCode.h"
 #include "launcher/ZlibCompress.h"
@@ -226,4 +227,5 @@ void RegisterLauncher(lua::Registry& reg) {
     RegisterRecord(reg);
     RegisterLauncherResources(reg);
     RegisterLauncherLoader(reg);
+    RegisterStartup(reg);
 }

@@ -145,6 +145,29 @@ public:
     // after the destroy took effect.
     void DestroyUIGameObjectID(int id);
 
+    // ==== pointer-event registration by id (CSGameIDPoolEvents.cpp) ====
+    // Each resolves the id as a scene object and does nothing when it does not resolve; then it sets
+    // one slot of the object's EventTriggerListener (got or added), replacing what it held, with a
+    // handler that calls f with the id given here (never the object). f counts as given when it is a
+    // live script function; the handler tests it again before each call and skips a dead one. With
+    // no f the slot is cleared (the long-click times are then not stored), except for the drag,
+    // drag-start, drag-end and drop forms, which then do nothing at all (no listener is added).
+    void AddEventClick(int id, const lua::FunctionHandle& f);
+    void AddEventLongClick(int id, float time, const lua::FunctionHandle& f);
+    void AddEventLongUpClick(int id, float time, const lua::FunctionHandle& f);
+    // f(id, pressed)
+    void AddEventPress(int id, const lua::FunctionHandle& f);
+    // f(id, dx, dy)
+    void AddEventDrag(int id, const lua::FunctionHandle& f);
+    void AddEventDragStart(int id, const lua::FunctionHandle& f);
+    void AddEventDragEnd(int id, const lua::FunctionHandle& f);
+    // f(id, dragged id): the dragged object is registered; 0 when nothing is being dragged.
+    void AddEventDrop(int id, const lua::FunctionHandle& f);
+    // The object's button (added when missing): with clear, the click listeners added at run time
+    // are removed first; then f(id) becomes one more click listener.
+    void AddButtonEventClick(int id, const lua::FunctionHandle& f, bool clear);
+    // ==== end of pointer-event registration ====
+
     // ---- framework only ----
     // False for null; else whether the object's id has no entry.
     bool BNoSave(const GameObject* go) const;
