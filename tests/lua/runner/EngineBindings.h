@@ -1,7 +1,5 @@
-// The engine classes the Lua test runner (and the binding tests) register for scripts, under the
-// module VessaEngine: Object, GameObject, Component, Behaviour and Transform with the members test
-// scripts need. The framework's own engine registration replaces this once it exists; until then
-// script tests of every folder can build scenes with it.
+// The engine classes the Lua test runner (and the script tests of every folder) register for
+// scripts: the framework's own engine registration (lua/engine), under the module VessaEngine.
 #pragma once
 
 namespace lua {
