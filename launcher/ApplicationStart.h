@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/LogType.h"
@@ -81,6 +83,10 @@ public:
     void HandleEncrypt();
     // Steps 2 to 11 of the reading, on the file's text.
     void ApplyGameSettingText(const std::string& text);
+    // The naming keys and the first-match cipher choice of the game-setting file's "Hash_Config"
+    // (file-name key, then MD5 key, then AES unless "false"); throws when the section is missing or
+    // the AES settings are unusable. The packaging tool lays out packages by the same call.
+    static void ApplyHashConfig(const nlohmann::ordered_json& root);
     vessa::Routine CheckRestartDeleteFiles();
     void StartGameLogic();
     vessa::Routine GameLogicStart();

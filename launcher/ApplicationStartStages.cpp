@@ -96,16 +96,7 @@ void ApplicationStart::HandleEncrypt() {
     ApplyGameSettingText(text);
 }
 
-void ApplicationStart::ApplyGameSettingText(const std::string& text) {
-    GameSetting::SetGameSettingText(text);
-    std::string error;
-    std::optional<Json> parsed = GameSetting::ParseGameSettingText(text, &error);
-    if (!parsed) throw std::runtime_error("game-setting file is not JSON: " + error);
-    if (!parsed->is_object()) throw std::runtime_error("game-setting file is not a JSON object");
-    const Json& root = *parsed;
-
-    ResourcePath::LoadVersion = ParseInt(PluginTools::TryGetJson(root, "LoadVersion", "2"), "LoadVersion");
-
+void ApplicationStart::ApplyHashConfig(const Json& root) {
     const Json& hashConfig = Section(root, "Hash_Config");
     std::string fileHash = PluginTools::TryGetJson(hashConfig, "fileHash", "null");
     std::string fullFileHash = PluginTools::TryGetJson(hashConfig, "fullFileHash", "null");
@@ -122,6 +113,20 @@ void ApplicationStart::ApplyGameSettingText(const std::string& text) {
     } else if (aesFileHash != "false") {
         cipher.SetAesFileHash(root);
     }
+}
+
+void ApplicationStart::ApplyGameSettingText(const std::string& text) {
+    GameSetting::SetGameSettingText(text);
+    std::string error;
+    std::optional<Json> parsed = GameSetting::ParseGameSettingText(text, &error);
+    if (!parsed) throw std::runtime_error("game-setting file is not JSON: " + error);
+    if (!parsed->is_object()) throw std::runtime_error("game-setting file is not a JSON object");
+    const Json& root = *parsed;
+
+    ResourcePath::LoadVersion = ParseInt(PluginTools::TryGetJson(root, "LoadVersion", "2"), "LoadVersion");
+
+    const Json& hashConfig = Section(root, "Hash_Config");
+    ApplyHashConfig(root);
 
     const Json& packageInfo = Section(root, "PackageInfo");
     int32_t engineCode =

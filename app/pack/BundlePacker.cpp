@@ -90,11 +90,22 @@ bool BundlePacker::AddFile(const fs::path& file, std::string name, std::optional
     if (name.empty()) name = NameFor(file.filename());
     if (name.empty() || name.size() > bundle_format::kMaxNameLength)
         return Fail(error, "bad asset name for " + file.string());
-    inputs_.push_back({file, std::move(name), *kind});
+    inputs_.push_back({file, std::move(name), *kind, std::nullopt});
     return true;
 }
 
 bool BundlePacker::AddDirectory(const fs::path& dir, std::string* error) {
+    return AddDirectory(dir, std::string(), error);
+}
+
+bool BundlePacker::AddData(std::string name, AssetKind kind, std::vector<uint8_t> data, std::string* error) {
+    if (name.empty() || name.size() > bundle_format::kMaxNameLength)
+        return Fail(error, "bad asset name '" + name + "'");
+    inputs_.push_back({{}, std::move(name), kind, std::move(data)});
+    return true;
+}
+
+bool BundlePacker::AddDirectory(const fs::path& dir, const std::string& prefix, std::string* error) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return Fail(error, "not a folder: " + dir.string());
     std::vector<fs::path> files;
@@ -116,7 +127,9 @@ bool BundlePacker::AddDirectory(const fs::path& dir, std::string* error) {
             warnings_.push_back("skipped (no asset kind): " + rel.generic_string());
             continue;
         }
-        if (!AddFile(f, NameFor(rel), kind, error)) return false;
+        std::string name = NameFor(rel);
+        if (!prefix.empty()) name = prefix + "/" + name;
+        if (!AddFile(f, std::move(name), kind, error)) return false;
     }
     return true;
 }
@@ -178,23 +191,43 @@ bool CheckAsset(AssetKind kind, const std::vector<uint8_t>& data, std::string* e
     return Fail(error, "unknown kind");
 }
 
-bool BundlePacker::Write(const fs::path& output, BundleCompression compression, uint32_t blockSize,
-                         std::string* error) const {
+std::optional<std::vector<uint8_t>> BundlePacker::Build(BundleCompression compression, uint32_t blockSize,
+                                                        std::string* error) const {
     std::vector<BundleSource> sources;
     std::set<std::pair<std::string, AssetKind>> seen;
     for (const PackInput& in : inputs_) {
-        if (!seen.emplace(in.name, in.kind).second)
-            return Fail(error, "two " + std::string(AssetKinds::Name(in.kind)) + " assets are named '" +
-                                   in.name + "'");
-        auto bytes = ReadFile(in.file);
-        if (!bytes) return Fail(error, "cannot read " + in.file.string());
+        if (!seen.emplace(in.name, in.kind).second) {
+            Fail(error,
+                 "two " + std::string(AssetKinds::Name(in.kind)) + " assets are named '" + in.name + "'");
+            return std::nullopt;
+        }
+        auto bytes = in.data ? in.data : ReadFile(in.file);
+        const std::string source = in.data ? "'" + in.name + "'" : in.file.string();
+        if (!bytes) {
+            Fail(error, "cannot read " + source);
+            return std::nullopt;
+        }
         std::string why;
-        if (!CheckAsset(in.kind, *bytes, &why)) return Fail(error, in.file.string() + ": " + why);
+        if (!CheckAsset(in.kind, *bytes, &why)) {
+            Fail(error, source + ": " + why);
+            return std::nullopt;
+        }
         sources.push_back({in.name, in.kind, std::move(*bytes)});
     }
     std::string why;
     std::vector<uint8_t> image = BundleWriter::Write(sources, compression, &why, blockSize);
-    if (image.empty()) return Fail(error, "cannot build the bundle: " + why);
+    if (image.empty()) {
+        Fail(error, "cannot build the bundle: " + why);
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool BundlePacker::Write(const fs::path& output, BundleCompression compression, uint32_t blockSize,
+                         std::string* error) const {
+    std::optional<std::vector<uint8_t>> built = Build(compression, blockSize, error);
+    if (!built) return false;
+    const std::vector<uint8_t>& image = *built;
 
     std::error_code ec;
     if (output.has_parent_path()) fs::create_directories(output.parent_path(), ec);

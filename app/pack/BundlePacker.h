@@ -22,6 +22,8 @@ struct PackInput {
     std::filesystem::path file;
     std::string name;
     AssetKind kind = AssetKind::Text;
+    // Bytes given in memory (AddData); `file` is then empty.
+    std::optional<std::vector<uint8_t>> data;
 };
 
 class BundlePacker {
@@ -35,6 +37,8 @@ public:
     // Every regular file below `dir`, in path order. Hidden files and files of no known kind are
     // skipped with a warning.
     bool AddDirectory(const std::filesystem::path& dir, std::string* error);
+    // The same, each name put under `prefix` ("Lua" gives "Lua/View/Main"); an empty prefix adds nothing.
+    bool AddDirectory(const std::filesystem::path& dir, const std::string& prefix, std::string* error);
     // Lines "file[<TAB>name[<TAB>kind]]"; blank lines and lines starting with '#' are skipped;
     // relative files are relative to the list's folder. A file of no known kind is an error here.
     bool AddList(const std::filesystem::path& listFile, std::string* error);
@@ -42,7 +46,13 @@ public:
     bool AddFile(const std::filesystem::path& file, std::string name, std::optional<AssetKind> kind,
                  std::string* error);
 
-    // Reads and checks every input and writes the bundle (a temporary file renamed into place).
+    // An asset whose bytes are already in memory; checked like a file when the bundle is built.
+    bool AddData(std::string name, AssetKind kind, std::vector<uint8_t> data, std::string* error);
+
+    // Reads and checks every input and gives the bundle image; none (with `error`) on failure.
+    std::optional<std::vector<uint8_t>> Build(BundleCompression compression, uint32_t blockSize,
+                                              std::string* error) const;
+    // Build, then writes the image (a temporary file renamed into place).
     bool Write(const std::filesystem::path& output, BundleCompression compression, uint32_t blockSize,
                std::string* error) const;
 

@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "app/pack/BundlePacker.h"
+#include "app/pack/DevicePackager.h"
 #include "engine/assets/BundleReader.h"
 
 namespace vessa::pack {
@@ -18,6 +19,7 @@ void PackTool::Usage(std::ostream& err) {
            "  vessa-pack bundle -o OUT [-c none|lz4|lz4-runtime] [--block-size BYTES]\n"
            "                    [--kind EXT=KIND]... [--dir DIR]... [--list FILE]... [FILE...]\n"
            "  vessa-pack info BUNDLE\n"
+           "  vessa-pack device -o DEVICE_DIR SOURCE_DIR   (SOURCE_DIR holds package.json)\n"
            "kinds: text texture template material shader sprite audio animation\n";
 }
 
@@ -29,6 +31,7 @@ int PackTool::Run(const std::vector<std::string>& args, std::ostream& out, std::
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "bundle") return Bundle(rest, out, err);
     if (args[0] == "info") return Info(rest, out, err);
+    if (args[0] == "device") return Device(rest, out, err);
     err << "vessa-pack: unknown command '" << args[0] << "'\n";
     Usage(err);
     return 2;
@@ -138,6 +141,37 @@ int PackTool::Info(const std::vector<std::string>& args, std::ostream& out, std:
     for (const auto& e : image->entries)
         out << "  " << std::left << std::setw(10) << AssetKinds::Name(e.kind) << std::right << std::setw(10)
             << e.size << "  " << e.name << "\n";
+    return 0;
+}
+
+int PackTool::Device(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string output;
+    std::string source;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--output") {
+            if (i + 1 >= args.size()) return UsageError(err);
+            output = args[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            err << "vessa-pack: unknown option '" << a << "'\n";
+            return 2;
+        } else if (source.empty()) {
+            source = a;
+        } else {
+            return UsageError(err);
+        }
+    }
+    if (output.empty() || source.empty()) return UsageError(err);
+    DevicePackageReport report;
+    std::string error;
+    bool ok = DevicePackager::Build(source, output, &report, &error);
+    for (const auto& w : report.warnings) err << "vessa-pack: " << w << "\n";
+    if (!ok) {
+        err << "vessa-pack: " << error << "\n";
+        return 1;
+    }
+    out << "wrote " << report.apk << " (cipher " << report.cipher << ") and " << output << "/device.json\n";
+    for (const auto& [what, entry] : report.placed) out << "  " << what << " -> " << entry << "\n";
     return 0;
 }
 
