@@ -36,6 +36,7 @@ constexpr Entry kEntries[] = {
     {"bridges", nullptr},
     {"render", nullptr},
     {"ui", nullptr},
+    {"devtools", nullptr},
 };
 constexpr size_t kCount = sizeof(kEntries) / sizeof(kEntries[0]);
 

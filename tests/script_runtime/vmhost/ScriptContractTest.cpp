@@ -122,7 +122,8 @@ TEST(ScriptContractTest, RegistrationListOrderAndFailures) {
                                                  "net.downloads",
                                                  "bridges",
                                                  "render",
-                                                 "ui"};
+                                                 "ui",
+                                                 "devtools"};
     EXPECT_EQ(LuaRegistrationList::Order(), order);
     EXPECT_FALSE(LuaRegistrationList::SetSlot("launcher", [](lua::Registry&) {}));
     EXPECT_FALSE(LuaRegistrationList::SetSlot("nowhere", [](lua::Registry&) {}));
