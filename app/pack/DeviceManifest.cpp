@@ -70,7 +70,7 @@ private:
     std::string* error_;
 };
 
-bool ReadBundle(const Json& b, size_t index, Reader& reader, BundleSpec* out, std::string* error) {
+bool ReadBundle(const Json& b, size_t index, Reader& reader, BundleEntry* out, std::string* error) {
     const std::string where = " in bundles[" + std::to_string(index) + "]";
     if (!b.is_object()) return Fail(error, "bundles[" + std::to_string(index) + "] must be an object");
     if (!OnlyKnownMembers(b, {"path", "baseScripts", "folders"}, where, error)) return false;
@@ -171,13 +171,13 @@ std::optional<DeviceManifest> DeviceManifest::Load(const fs::path& sourceDir, st
     }
     std::set<std::string> paths;
     for (size_t i = 0; i < bundles->size(); ++i) {
-        BundleSpec spec;
-        if (!ReadBundle((*bundles)[i], i, reader, &spec, error)) return std::nullopt;
-        if (!paths.insert(spec.path).second) {
-            Fail(error, "two bundles have the path \"" + spec.path + "\"");
+        BundleEntry entry;
+        if (!ReadBundle((*bundles)[i], i, reader, &entry, error)) return std::nullopt;
+        if (!paths.insert(entry.path).second) {
+            Fail(error, "two bundles have the path \"" + entry.path + "\"");
             return std::nullopt;
         }
-        m.bundles.push_back(std::move(spec));
+        m.bundles.push_back(std::move(entry));
     }
     return m;
 }

@@ -16,7 +16,7 @@
 
 namespace vessa::pack {
 
-struct BundleSpec {
+struct BundleEntry {
     std::string path;  // the client's resource path ("lua/luacore")
     bool baseScripts = false;
     // Asset-name prefix ("" for none) and the folder whose files go under it, in manifest order.
@@ -32,7 +32,7 @@ struct DeviceManifest {
     std::optional<std::filesystem::path> device;
     // Path under the APK's "assets/" and the file copied there, in manifest order.
     std::vector<std::pair<std::string, std::filesystem::path>> files;
-    std::vector<BundleSpec> bundles;
+    std::vector<BundleEntry> bundles;
 
     // Reads sourceDir/package.json; none with `error` set when it is missing or breaks a rule above.
     static std::optional<DeviceManifest> Load(const std::filesystem::path& sourceDir, std::string* error);

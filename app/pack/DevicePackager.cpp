@@ -146,10 +146,10 @@ public:
         return Place(what, entry, std::move(*bytes), false);
     }
 
-    bool PlaceBundle(const BundleSpec& spec) {
-        const std::string what = "bundle " + spec.path;
+    bool PlaceBundle(const BundleEntry& entry) {
+        const std::string what = "bundle " + entry.path;
         BundlePacker packer;
-        if (spec.baseScripts) {
+        if (entry.baseScripts) {
             for (std::string_view name : lua::BaseScripts::Names()) {
                 std::string_view source = lua::BaseScripts::Find(name).value_or(std::string_view());
                 std::string key(name.substr(0, name.size() - 4));  // without ".lua"
@@ -158,15 +158,15 @@ public:
                     return false;
             }
         }
-        for (const auto& [prefix, folder] : spec.folders)
+        for (const auto& [prefix, folder] : entry.folders)
             if (!packer.AddDirectory(folder, prefix, error_)) return Fail(error_, what + ": " + *error_);
         for (const std::string& w : packer.warnings()) report_->warnings.push_back(what + ": " + w);
         if (packer.inputs().empty()) return Fail(error_, what + " has no files");
         auto image = packer.Build(BundleCompression::LZ4Runtime, bundle_format::kDefaultBlockSize, error_);
         if (!image) return Fail(error_, what + ": " + *error_);
-        auto coded = Encipher(std::move(*image), spec.path);
+        auto coded = Encipher(std::move(*image), entry.path);
         if (!coded) return Fail(error_, what + ": the AES cipher refused its key text (see the log)");
-        return Place(what, ResourcePath::GetStreamPath(spec.path), std::move(*coded), true);
+        return Place(what, ResourcePath::GetStreamPath(entry.path), std::move(*coded), true);
     }
 
     const ApkWriter& apk() const { return apk_; }
@@ -238,8 +238,8 @@ bool DevicePackager::Build(const fs::path& sourceDir, const fs::path& deviceDir,
         return false;
     for (const auto& [packaged, file] : manifest->files)
         if (!builder.PlaceFile("file " + packaged, kPackagedRoot + packaged, file)) return false;
-    for (const BundleSpec& spec : manifest->bundles)
-        if (!builder.PlaceBundle(spec)) return false;
+    for (const BundleEntry& entry : manifest->bundles)
+        if (!builder.PlaceBundle(entry)) return false;
 
     std::error_code ec;
     fs::create_directories(deviceDir, ec);

@@ -1,0 +1,95 @@
+#include "app/client/ClientOptions.h"
+
+#include <charconv>
+
+namespace vessa::client {
+
+namespace {
+
+bool ParseCount(const std::string& text, int* out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < 0) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string* error) {
+    ClientOptions o;
+    auto fail = [&](std::string why) -> std::optional<ClientOptions> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string inlineValue;
+        std::string name = a;
+        if (a.rfind("--", 0) == 0) {
+            if (size_t eq = a.find('='); eq != std::string::npos) {
+                name = a.substr(0, eq);
+                inlineValue = a.substr(eq + 1);
+            }
+        }
+        bool hasInline = name.size() != a.size();
+        auto value = [&](std::string* out) -> bool {
+            if (hasInline) {
+                *out = inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (name == "-h" || name == "--help") {
+            o.help = true;
+        } else if (name == "--manual-clock") {
+            if (hasInline) return fail("--manual-clock takes no value");
+            o.manualClock = true;
+        } else if (name == "--device") {
+            if (!value(&v) || v.empty()) return fail("--device needs a folder");
+            o.device = v;
+        } else if (name == "--log-file") {
+            if (!value(&v) || v.empty()) return fail("--log-file needs a file");
+            o.logFile = v;
+        } else if (name == "--frames") {
+            if (!value(&v) || !ParseCount(v, &o.frames)) return fail("--frames needs a whole number >= 0");
+        } else if (name == "--log-level") {
+            if (!value(&v)) return fail("--log-level needs one of log, warning, error");
+            if (v == "log")
+                o.lowestShown = LogType::Log;
+            else if (v == "warning")
+                o.lowestShown = LogType::Warning;
+            else if (v == "error")
+                o.lowestShown = LogType::Error;
+            else
+                return fail("unknown log level '" + v + "' (log, warning, error)");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (!o.help && o.device.empty()) return fail("--device is required");
+    return o;
+}
+
+void ClientOptions::Usage(std::ostream& out) {
+    out << "Usage: vessa-client --device DIR [OPTIONS]\n"
+           "Runs the game client on a device folder (its package, data and preferences).\n"
+           "\n"
+           "Options:\n"
+           "  --device DIR         the device folder, as made by 'vessa-pack device'\n"
+           "  --log-file FILE      also write the log to FILE\n"
+           "  --log-level LEVEL    lowest level shown: log (default), warning, error\n"
+           "  --frames N           stop after N frames\n"
+           "  --manual-clock       each frame advances time by exactly one frame (reproducible runs,\n"
+           "                       no waiting between frames)\n"
+           "  -h, --help           show this help and exit\n"
+           "\n"
+           "The client runs until the scripts quit it, SIGINT/SIGTERM arrive, or the frame limit is\n"
+           "reached. Exit status: the scripts' quit code (0 normally), 1 when the device cannot be\n"
+           "mounted, 2 on bad usage.\n";
+}
+
+}  // namespace vessa::client
