@@ -9,6 +9,7 @@
 #include "lua/Stack.h"
 #include "net/LuaProtoData.h"
 #include "net/ProtoKeyCache.h"
+#include "net/ProtoDecodeContext.h"
 #include "net/ProtoWireReader.h"
 #include "script_runtime/Loom.h"
 
@@ -18,34 +19,7 @@ namespace {
 
 using namespace proto_wire;
 
-struct Ctx {
-    lua_State* L;
-    Cursor c;
-    uint32_t cmd;
-    int keys;  // the VM's key array, below every table of the decode
-    int depth = 0;
-    uint32_t empty = 0;
-    bool limitLogged = false;
-
-    std::string Cmd() const { return std::to_string(cmd); }
-    void LimitFailure(const std::string& what) {
-        if (limitLogged) return;
-        limitLogged = true;
-        CustomLog::LogerError("proto " + Cmd() + " " + what);
-    }
-    void UnknownType(uint8_t code) const {
-        CustomLog::LogerError("UnKnow Data Type Proto:" + Cmd() + " DataType:" + std::to_string(code));
-    }
-    void ValueFault(const std::exception& e) const {
-        Loom::LogOnMainThread("Parser Proto Value Proto:" + Cmd() + " ErrMsg:" + e.what());
-    }
-};
-
-struct PositionWriteBack {
-    Ctx& x;
-    ByteBuffer& b;
-    ~PositionWriteBack() { b.set_intReadIndex(x.c.pos()); }
-};
+using Ctx = DecodeContext;
 
 bool ParserArrayTable(Ctx& x, int arr, const ProtoInfo& info, lua_Integer i);
 

@@ -7,6 +7,7 @@
 #include "lua/Callable.h"
 #include "net/LuaProtoData.h"
 #include "net/ProtoKeyCache.h"
+#include "net/ProtoDecodeContext.h"
 #include "net/ProtoWireReader.h"
 #include "script_runtime/Loom.h"
 
@@ -16,29 +17,7 @@ namespace {
 
 using namespace proto_wire;
 
-struct Ctx {
-    lua_State* L;
-    Cursor c;
-    uint32_t cmd;
-    int keys;  // the VM's key array, below every table of the decode
-    int depth = 0;
-    uint32_t empty = 0;
-    bool limitLogged = false;
-
-    std::string Cmd() const { return std::to_string(cmd); }
-    void LimitFailure(const std::string& what) {
-        if (limitLogged) return;
-        limitLogged = true;
-        CustomLog::LogerError("proto " + Cmd() + " " + what);
-    }
-};
-
-// Writes the cursor's position back to the buffer, also when a Lua error unwinds the decode.
-struct PositionWriteBack {
-    Ctx& x;
-    ByteBuffer& b;
-    ~PositionWriteBack() { b.set_intReadIndex(x.c.pos()); }
-};
+using Ctx = DecodeContext;
 
 bool ParserArrayTable(Ctx& x, int arr, const ProtoInfo& info, lua_Integer i);
 
@@ -53,12 +32,10 @@ bool ParserValue(Ctx& x, int t, const ProtoProperty& p) {
             return true;
         }
         lua_settop(x.L, t);
-        if (r == ReadResult::Unknown)
-            CustomLog::LogerError("UnKnow Data Type Proto:" + x.Cmd() +
-                                  " DataType:" + std::to_string(p.dataType));
+        if (r == ReadResult::Unknown) x.UnknownType(p.dataType);
     } catch (const std::exception& e) {
         lua_settop(x.L, t);
-        Loom::LogOnMainThread("Parser Proto Value Proto:" + x.Cmd() + " ErrMsg:" + e.what());
+        x.ValueFault(e);
     }
     return false;
 }

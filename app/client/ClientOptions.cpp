@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/cli/ArgCursor.h"
+
 namespace vessa::client {
 
 namespace {
@@ -22,42 +24,25 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string inlineValue;
-        std::string name = a;
-        if (a.rfind("--", 0) == 0) {
-            if (size_t eq = a.find('='); eq != std::string::npos) {
-                name = a.substr(0, eq);
-                inlineValue = a.substr(eq + 1);
-            }
-        }
-        bool hasInline = name.size() != a.size();
-        auto value = [&](std::string* out) -> bool {
-            if (hasInline) {
-                *out = inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            *out = args[++i];
-            return true;
-        };
+    cli::ArgCursor cur(args);
+    while (cur.Next()) {
+        const std::string& name = cur.name();
         std::string v;
         if (name == "-h" || name == "--help") {
             o.help = true;
         } else if (name == "--manual-clock") {
-            if (hasInline) return fail("--manual-clock takes no value");
+            if (cur.hasInlineValue()) return fail("--manual-clock takes no value");
             o.manualClock = true;
         } else if (name == "--device") {
-            if (!value(&v) || v.empty()) return fail("--device needs a folder");
+            if (!cur.Value(&v) || v.empty()) return fail("--device needs a folder");
             o.device = v;
         } else if (name == "--log-file") {
-            if (!value(&v) || v.empty()) return fail("--log-file needs a file");
+            if (!cur.Value(&v) || v.empty()) return fail("--log-file needs a file");
             o.logFile = v;
         } else if (name == "--frames") {
-            if (!value(&v) || !ParseCount(v, &o.frames)) return fail("--frames needs a whole number >= 0");
+            if (!cur.Value(&v) || !ParseCount(v, &o.frames)) return fail("--frames needs a whole number >= 0");
         } else if (name == "--log-level") {
-            if (!value(&v)) return fail("--log-level needs one of log, warning, error");
+            if (!cur.Value(&v)) return fail("--log-level needs one of log, warning, error");
             if (v == "log")
                 o.lowestShown = LogType::Log;
             else if (v == "warning")
@@ -67,7 +52,7 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
             else
                 return fail("unknown log level '" + v + "' (log, warning, error)");
         } else {
-            return fail("unknown option '" + a + "'");
+            return fail("unknown option '" + cur.arg() + "'");
         }
     }
     if (!o.help && o.device.empty()) return fail("--device is required");

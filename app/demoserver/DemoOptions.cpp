@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/cli/ArgCursor.h"
+
 namespace vessa::demo {
 
 namespace {
@@ -29,29 +31,14 @@ std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& ar
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string name = a;
-        std::string inlineValue;
-        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = a.substr(0, eq);
-            inlineValue = a.substr(eq + 1);
-        }
-        bool hasInline = name.size() != a.size();
-        auto value = [&](std::string* out) {
-            if (hasInline) {
-                *out = inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            *out = args[++i];
-            return true;
-        };
+    cli::ArgCursor cur(args);
+    while (cur.Next()) {
+        const std::string& name = cur.name();
         std::string v;
         if (name == "-h" || name == "--help") {
             o.help = true;
         } else if (name == "--mode") {
-            if (!value(&v)) return fail("--mode needs one of normal, drop, corrupt");
+            if (!cur.Value(&v)) return fail("--mode needs one of normal, drop, corrupt");
             if (v == "normal")
                 o.mode = DemoMode::Normal;
             else if (v == "drop")
@@ -61,13 +48,13 @@ std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& ar
             else
                 return fail("unknown mode '" + v + "' (normal, drop, corrupt)");
         } else if (name == "--port-file") {
-            if (!value(&v) || v.empty()) return fail("--port-file needs a file");
+            if (!cur.Value(&v) || v.empty()) return fail("--port-file needs a file");
             o.portFile = v;
         } else if (name == "--deadline") {
-            if (!value(&v) || !ParseSeconds(v, &o.deadline))
+            if (!cur.Value(&v) || !ParseSeconds(v, &o.deadline))
                 return fail("--deadline needs a number of seconds above 0 (at most 86400)");
         } else {
-            return fail("unknown option '" + a + "'");
+            return fail("unknown option '" + cur.arg() + "'");
         }
     }
     return o;
