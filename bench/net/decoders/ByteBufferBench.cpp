@@ -17,6 +17,12 @@ struct Nop {
     int Give() { return 1; }
 };
 
+struct NopWithProperty {
+    void Take(int) {}
+    int Give() { return 1; }
+    int size = 0;
+};
+
 struct Kind {
     const char* writer;
     const char* reader;
@@ -57,7 +63,13 @@ std::string Chunks() {
     std::string pack =
         "PACK_FMT = '" + fmt + "'\nfunction lua_pack()\n return string.pack(PACK_FMT, " + args + ")\nend\n";
     std::string unpack = "function lua_unpack(s)\n return string.unpack(PACK_FMT, s)\nend\n";
-    return "ByteBuffer = Game.Vek.ByteBuffer\n" + write + read + nopWrite + nopRead + pack + unpack;
+    std::string nopp = nopWrite + nopRead;
+    for (std::string from : {"nop_write", "nop_read", "local o = nop\n"}) {
+        std::string to = from == "local o = nop\n" ? "local o = nopp\n" : from + "_property_class";
+        for (size_t at = nopp.find(from); at != std::string::npos; at = nopp.find(from, at + to.size()))
+            nopp.replace(at, from.size(), to);
+    }
+    return "ByteBuffer = Game.Vek.ByteBuffer\n" + write + read + nopWrite + nopRead + nopp + pack + unpack;
 }
 
 struct Env {
@@ -68,8 +80,15 @@ struct Env {
         lua::Registry reg(*state);
         RegisterNet(reg);
         reg.Class<Nop>("BenchNop").Method("Take", &Nop::Take).Method("Give", &Nop::Give);
+        // The same do-nothing methods on a class that also has a property, as ByteBuffer has: its
+        // member lookup goes through the binding's index function instead of a plain method table.
+        reg.Class<NopWithProperty>("BenchNopWithProperty")
+            .Method("Take", &NopWithProperty::Take)
+            .Method("Give", &NopWithProperty::Give)
+            .Field("size", &NopWithProperty::size);
         state->Start();
         state->SetGlobal("nop", std::make_shared<Nop>());
+        state->SetGlobal("nopp", std::make_shared<NopWithProperty>());
         state->DoString(Chunks());
         // The read side reads a read buffer over the bytes the write side produced.
         state->DoString(
@@ -112,6 +131,12 @@ void BM_ByteBufferWrite100(benchmark::State& st) {
 void BM_NopMethodWrite100(benchmark::State& st) {
     Call(st, "nop_write", nullptr);
 }
+void BM_NopPropertyClassWrite100(benchmark::State& st) {
+    Call(st, "nop_write_property_class", nullptr);
+}
+void BM_NopPropertyClassRead100(benchmark::State& st) {
+    Call(st, "nop_read_property_class", nullptr);
+}
 void BM_StringPack100(benchmark::State& st) {
     Call(st, "lua_pack", nullptr);
 }
@@ -127,9 +152,11 @@ void BM_StringUnpack100(benchmark::State& st) {
 
 BENCHMARK(BM_ByteBufferWrite100);
 BENCHMARK(BM_NopMethodWrite100);
+BENCHMARK(BM_NopPropertyClassWrite100);
 BENCHMARK(BM_StringPack100);
 BENCHMARK(BM_ByteBufferRead100);
 BENCHMARK(BM_NopMethodRead100);
+BENCHMARK(BM_NopPropertyClassRead100);
 BENCHMARK(BM_StringUnpack100);
 
 }  // namespace
