@@ -1,6 +1,7 @@
 #include "app/client/ClientApp.h"
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -100,6 +101,11 @@ void ClientApp::InstallFramework() {
 }
 
 int ClientApp::Run(const ClientOptions& options) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.device, ec)) {
+        std::cerr << "vessa-client: the device folder '" << options.device << "' does not exist\n";
+        return 1;
+    }
     if (!options.logFile.empty()) Logger::SetLogFile(options.logFile);
     Logger::SetMinimumType(options.lowestShown);
 
@@ -113,6 +119,7 @@ int ClientApp::Run(const ClientOptions& options) {
             return 1;
         }
         InstallFramework();
+        // The connection goes with the application: no events, every packet and held send released.
         Application::AddQuitting([] { Game::Vek::GameNetWork::Instance().Reset(); });
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
@@ -126,7 +133,6 @@ int ClientApp::Run(const ClientOptions& options) {
         SceneManager::LoadScene("Start");
         status = player.Run(options.frames);
         Debug::Log("client: quit with status " + std::to_string(status));
-        Game::Vek::GameNetWork::Instance().Reset();
     }
     Game::Vek::DeviceStandIns::Instance().Uninstall();
     Device::Unmount();

@@ -14,7 +14,7 @@ namespace vessa::client {
 class ClientApp {
 public:
     // Returns the exit status: the scripts' quit code, 128 + signal number after SIGINT/SIGTERM, 1
-    // when the device cannot be mounted.
+    // when the device folder is missing or cannot be mounted.
     static int Run(const ClientOptions& options);
 
     // The wiring alone (the device must be mounted); Run calls it. Installing twice does nothing.
