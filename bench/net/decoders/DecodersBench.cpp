@@ -397,7 +397,19 @@ void Run(benchmark::State& st, size_t shapeIndex, Impl impl) {
     lua::Stack<std::shared_ptr<ByteBuffer>>::Push(L, buffer);                                 // index 1
     lua_pushlstring(L, reinterpret_cast<const char*>(shape.body.data()), shape.body.size());  // index 2
     bool ok = true;
+    // The collector runs outside the timing: every implementation builds the same tables, and
+    // where a collection cycle happens to fall would otherwise decide more of a figure than the
+    // decode does. The heap is collected every 64 decodes with the clock stopped.
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_gc(L, LUA_GCSTOP, 0);
+    int64_t sinceCollect = 0;
     for (auto _ : st) {
+        if (++sinceCollect == 64) {
+            st.PauseTiming();
+            lua_gc(L, LUA_GCCOLLECT, 0);
+            sinceCollect = 0;
+            st.ResumeTiming();
+        }
         buffer->set_intReadIndex(0);
         lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
         int nargs = 1;
@@ -414,6 +426,7 @@ void Run(benchmark::State& st, size_t shapeIndex, Impl impl) {
         ok = ok && lua_istable(L, -1);
         lua_settop(L, 2);
     }
+    lua_gc(L, LUA_GCRESTART, 0);
     if (!ok) st.SkipWithError("a decode failed");
     if (impl == Impl::LuaUnpack || impl == Impl::Floor) luaL_unref(L, LUA_REGISTRYINDEX, fn);
     lua_settop(L, 0);
