@@ -1,11 +1,14 @@
 #include "engine/log/Logger.h"
 
+#include <cxxabi.h>
 #include <execinfo.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "engine/log/Debug.h"
 
@@ -164,6 +167,32 @@ bool Logger::OnMainThread() {
     return std::this_thread::get_id() == S().mainThread;
 }
 
+namespace {
+
+// "file(mangled+0x2a) [0x55...]" as "function +0x2a (file name)": C++ names demangled, the file
+// without its folders; a frame without a symbol keeps its address.
+std::string ReadableFrame(const char* symbol) {
+    std::string s(symbol);
+    size_t open = s.find('('), plus = s.find('+', open == std::string::npos ? 0 : open),
+           close = s.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos) return s;
+    std::string file = s.substr(0, open);
+    if (size_t slash = file.rfind('/'); slash != std::string::npos) file = file.substr(slash + 1);
+    if (plus == std::string::npos || plus > close || plus == open + 1) {
+        size_t bracket = s.find('[', close);
+        return (bracket == std::string::npos ? std::string("?") : s.substr(bracket)) + " (" + file + ")";
+    }
+    std::string mangled = s.substr(open + 1, plus - open - 1);
+    std::string offset = s.substr(plus, close - plus);
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name + " " + offset + " (" + file + ")";
+}
+
+}  // namespace
+
 std::string Logger::DescribeException(std::string_view where) {
     std::string text;
     if (!where.empty()) text.append("  at ").append(where).append("\n");
@@ -171,7 +200,11 @@ std::string Logger::DescribeException(std::string_view where) {
     int n = backtrace(frames, 24);
     char** names = backtrace_symbols(frames, n);
     if (names) {
-        for (int i = 1; i < n; ++i) text.append("  ").append(names[i]).append("\n");
+        for (int i = 1; i < n; ++i) {
+            std::string frame = ReadableFrame(names[i]);
+            text.append("  ").append(frame).append("\n");
+            if (frame.rfind("main ", 0) == 0) break;  // what lies below main is the C library's
+        }
         free(names);
     }
     return text;
