@@ -7,7 +7,7 @@
 #include "launcher/ResourcePath.h"
 #include "lua/Binding.h"
 #include "tests/launcher/loader/LoaderTestSupport.h"
-#include "tests/lua/runner/EngineBindings.h"
+#include "tests/lua/runner/EvalVm.h"
 #include "tests/support/FrameWait.h"
 
 namespace loader_test {
@@ -17,28 +17,14 @@ class LoaderLuaTest : public LoaderFixture {
 protected:
     void SetUp() override {
         LoaderFixture::SetUp();
-        lua::FileHook::Install(nullptr);
-        state = std::make_unique<lua::State>();
-        state->Start();
-        lua::Registry reg(*state);
-        luatest::RegisterTestEngine(reg);
-        RegisterLauncher(reg);
+        vm = std::make_unique<luatest::EvalVm>(&RegisterLauncher, "@loader_test.lua");
     }
     void TearDown() override {
-        state.reset();
-        lua::FileHook::Install(nullptr);
+        vm.reset();
         LoaderFixture::TearDown();
     }
-    lua::Value Eval(const std::string& code) {
-        try {
-            auto results = state->DoString(code, "@loader_test.lua");
-            return results.empty() ? lua::Value() : results[0];
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-            return {};
-        }
-    }
-    std::unique_ptr<lua::State> state;
+    lua::Value Eval(const std::string& code) { return vm->Eval(code); }
+    std::unique_ptr<luatest::EvalVm> vm;
 };
 
 // Guards the script-visible request: fields readable and writable, the start through Instance, the

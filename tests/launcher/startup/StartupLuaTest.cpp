@@ -3,7 +3,7 @@
 #include "launcher/LauncherRegistration.h"
 #include "lua/Binding.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
-#include "tests/lua/runner/EngineBindings.h"
+#include "tests/lua/runner/EvalVm.h"
 
 namespace startup_test {
 namespace {
@@ -12,28 +12,14 @@ class StartupLuaTest : public StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
-        lua::FileHook::Install(nullptr);
-        state = std::make_unique<lua::State>();
-        state->Start();
-        lua::Registry reg(*state);
-        luatest::RegisterTestEngine(reg);
-        RegisterLauncher(reg);
+        vm = std::make_unique<luatest::EvalVm>(&RegisterLauncher, "@startup_test.lua");
     }
     void TearDown() override {
-        state.reset();
-        lua::FileHook::Install(nullptr);
+        vm.reset();
         StartupFixture::TearDown();
     }
-    lua::Value Eval(const std::string& code) {
-        try {
-            auto results = state->DoString(code, "@startup_test.lua");
-            return results.empty() ? lua::Value() : results[0];
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-            return {};
-        }
-    }
-    std::unique_ptr<lua::State> state;
+    lua::Value Eval(const std::string& code) { return vm->Eval(code); }
+    std::unique_ptr<luatest::EvalVm> vm;
 };
 
 // Guards what scripts may see and change: values read, scene values written back to the

@@ -15,6 +15,7 @@
 #include "engine/player/Player.h"
 #include "lua/Binding.h"
 #include "tests/lua/runner/EngineBindings.h"
+#include "tests/lua/runner/SteppedScript.h"
 #include "tests/lua/runner/TestHelper.h"
 
 namespace luatest {
@@ -71,10 +72,7 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
     std::error_code ec;
     fs::path rel = fs::relative(p, fs::path(VESSA_SOURCE_DIR) / "tests", ec);
     if (ec || rel.empty() || *rel.begin() == "..") rel = p.filename();
-    std::string name = rel.replace_extension().string();
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return CaseName(rel.replace_extension().string());
 }
 
 class LuaScript : public testing::TestWithParam<std::string> {};
@@ -102,38 +100,10 @@ TEST_P(LuaScript, Passes) {
         state.Start();
         lua::LuaLooper::AddTo(vessa::GameObject::Create("LuaManager"), &state);
 
-        lua_State* L = state.L();
-        lua_State* co = lua_newthread(L);
-        int coRef = luaL_ref(L, LUA_REGISTRYINDEX);
         auto source = lua::FileHook::Current()->ReadFile(script.filename().string());
         ASSERT_TRUE(source.has_value()) << "cannot read " << script;
-        std::string chunk = "@" + script.filename().string();
-        ASSERT_EQ(luaL_loadbufferx(co, source->data(), source->size(), chunk.c_str(), "t"), LUA_OK)
-            << lua_tostring(co, -1);
-
-        double simulated = 0;
-        for (int frames = 0;; ++frames) {
-            int status = lua_resume(co, L, 0);
-            if (status == LUA_OK) break;
-            if (status != LUA_YIELD) {
-                const char* msg = lua_tostring(co, -1);
-                luaL_traceback(L, co, msg ? msg : "(non-string error)", 0);
-                ADD_FAILURE() << lua_tostring(L, -1);
-                lua_pop(L, 1);
-                break;
-            }
-            double dt = lua_isnumber(co, -1) ? lua_tonumber(co, -1) : 1.0 / 30.0;
-            lua_settop(co, 0);
-            if (!(dt >= 0) || dt > 60) dt = 1.0 / 30.0;
-            simulated += dt;
-            if (simulated > kMaxSimulatedSeconds || frames >= kMaxFrames) {
-                ADD_FAILURE() << "script ran past " << kMaxSimulatedSeconds << " simulated seconds or "
-                              << kMaxFrames << " frames";
-                break;
-            }
-            player.Step(dt);
-        }
-        luaL_unref(L, LUA_REGISTRYINDEX, coRef);
+        RunSteppedScript(state.L(), *source, "@" + script.filename().string(),
+                         [&](double dt) { player.Step(dt); }, {kMaxSimulatedSeconds, kMaxFrames});
         state.Dispose();
     }
     vessa::Logger::RemoveCallback(logId);
