@@ -21,25 +21,6 @@ using Ctx = DecodeContext;
 
 bool ParserArrayTable(Ctx& x, int arr, const ProtoInfo& info, lua_Integer i);
 
-bool ParserValue(Ctx& x, int t, const ProtoProperty& p) {
-    if (x.c.AtEnd()) return false;
-    try {
-        if (p.dataKey) lua_rawgeti(x.L, x.keys, p.keyIndex);
-        ReadResult r = x.c.PushValue(x.L, p.dataType);
-        if (r == ReadResult::Ok) {
-            if (!p.dataKey) throw ProtoDecodeError(kKeyNotString);  // read, but it cannot be stored
-            lua_rawset(x.L, t);
-            return true;
-        }
-        lua_settop(x.L, t);
-        if (r == ReadResult::Unknown) x.UnknownType(p.dataType);
-    } catch (const std::exception& e) {
-        lua_settop(x.L, t);
-        x.ValueFault(e);
-    }
-    return false;
-}
-
 bool ParserArrayValue(Ctx& x, int arr, uint8_t code, lua_Integer i) {
     if (x.c.AtEnd()) return false;
     try {

@@ -48,6 +48,22 @@ public:
 protected:
     TcpClientBase(uint32_t id, const char* kind, std::string socketName);
 
+    // The reassembler's view of the socket: what it reports available (also kept in
+    // intAvailableBytes for scripts) and exact reads.
+    struct SocketSource : FrameReassembler::Source {
+        TcpSocket& s;
+        std::atomic<int>& avail;
+        SocketSource(TcpSocket& sock, std::atomic<int>& a) : s(sock), avail(a) {}
+        int Available() override {
+            int n = s.Available();
+            avail = n;
+            return n;
+        }
+        bool Receive(uint8_t* out, size_t n, std::string* error) override {
+            return s.ReceiveExact(out, n, error);
+        }
+    };
+
     // Hooks for the threaded client.
     virtual void OnConnectStarted() {}
     virtual void OnSocketClosed() {}

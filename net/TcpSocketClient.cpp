@@ -6,18 +6,6 @@ namespace Game::Vek {
 
 namespace {
 std::atomic<uint32_t> gNextId{1};
-
-struct SocketSource : FrameReassembler::Source {
-    TcpSocket& s;
-    std::atomic<int>& avail;
-    SocketSource(TcpSocket& sock, std::atomic<int>& a) : s(sock), avail(a) {}
-    int Available() override {
-        int n = s.Available();
-        avail = n;
-        return n;
-    }
-    bool Receive(uint8_t* out, size_t n, std::string* error) override { return s.ReceiveExact(out, n, error); }
-};
 }  // namespace
 
 TcpSocketClient::TcpSocketClient(uint32_t id, std::string socketName)
