@@ -9,6 +9,7 @@
 #include "engine/platform/AndroidInterop.h"
 #include "engine/platform/AndroidJavaClass.h"
 #include "engine/platform/Application.h"
+#include "launcher/PlatformToolsAndroid.h"
 
 namespace Game::Vek {
 
@@ -45,13 +46,7 @@ const std::string& AndroidTools::getStreamPath() {
 }
 
 std::string AndroidTools::PackagedPath(const std::string& filePath) {
-    std::string path = Slashes(filePath);
-    const std::string& prefix = getStreamPath();
-    if (prefix.empty()) return path;
-    // One pass, as a text replace does: searching on from the cut never sees a prefix formed by it.
-    for (size_t at = path.find(prefix); at != std::string::npos; at = path.find(prefix, at))
-        path.erase(at, prefix.size());
-    return path;
+    return Game::Plugin::PlatformToolsAndroid::CutRoot(filePath, getStreamPath());
 }
 
 bool AndroidTools::InvokeCustomExtendMethod(const Text& method, const Text& param, std::int32_t requestCode) {

@@ -32,14 +32,17 @@ const std::string& PlatformToolsAndroid::getStreamPath() {
     return streamPath_;
 }
 
-std::string PlatformToolsAndroid::RelativePath(const std::string& filePath) {
+std::string PlatformToolsAndroid::CutRoot(const std::string& filePath, const std::string& root) {
     std::string path = Slashes(filePath);
-    const std::string& prefix = getStreamPath();
-    if (prefix.empty()) return path;
+    if (root.empty()) return path;
     // One pass, as a text replace does: searching on from the cut never sees a prefix formed by it.
-    for (size_t at = path.find(prefix); at != std::string::npos; at = path.find(prefix, at))
-        path.erase(at, prefix.size());
+    for (size_t at = path.find(root); at != std::string::npos; at = path.find(root, at))
+        path.erase(at, root.size());
     return path;
+}
+
+std::string PlatformToolsAndroid::RelativePath(const std::string& filePath) {
+    return CutRoot(filePath, getStreamPath());
 }
 
 template <class R, class... A>

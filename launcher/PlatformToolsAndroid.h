@@ -34,6 +34,10 @@ public:
 
     // The path as the activity gets it.
     std::string RelativePath(const std::string& filePath);
+    // `filePath` with '/' separators and every occurrence of `root` cut out in one pass, as a text
+    // replace does; only the separators change when `root` is empty. The device bridges cut their
+    // packaged prefix the same way.
+    static std::string CutRoot(const std::string& filePath, const std::string& root);
 
 private:
     // The packaged-root prefix, computed on first use.
