@@ -8,6 +8,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/text/Utf8.h"
 #include "launcher/PlatformTools.h"
 #include "launcher/ResourcePath.h"
 #include "launcher/crypto/Aes.h"
@@ -73,33 +74,10 @@ Bytes RunWhole(bool encrypt, Game::Crypto::ByteView data, const AESEncryptScript
     return std::move(*out);
 }
 
-// Java and .NET decode malformed UTF-8 with U+FFFD; so do we (one per bad byte).
-std::string SanitizeUtf8(Game::Crypto::ByteView b) {
-    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(b.size());
-    size_t i = 0;
-    const size_t n = b.size();
-    while (i < n) {
-        uint8_t c = b[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= n;
-        for (size_t k = 1; ok && k < len; ++k) ok = (b[i + k] & 0xC0) == 0x80;
-        if (ok && len > 1) {
-            uint32_t cp = c & (0xFF >> (len + 1));
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (b[i + k] & 0x3F);
-            static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-            ok = cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (!ok) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(&b[i]), len);
-        i += len;
-    }
-    return out;
+// The bytes as text for the UTF-8 repair; Java and .NET decode malformed UTF-8 with one U+FFFD per
+// bad byte, and so do we.
+std::string_view AsText(Game::Crypto::ByteView b) {
+    return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
 }  // namespace
@@ -235,7 +213,7 @@ std::optional<std::string> AESEncryptScript::ReadAllText(const std::string& file
     if (!bytes) return std::nullopt;
     ByteView view(*bytes);
     if (view.size() >= 3 && view[0] == 0xEF && view[1] == 0xBB && view[2] == 0xBF) view = view.subspan(3);
-    return SanitizeUtf8(view);
+    return vessa::Utf8::ReplaceInvalidBytes(AsText(view));
 }
 
 bool AESEncryptScript::WritePngToBase64(const std::string& inputPath, const std::string& outputPath) {
@@ -268,7 +246,7 @@ Bytes AESEncryptScript::ConvertFromBase64(std::string_view base64Text) {
 }
 
 std::string AESEncryptScript::BytesToString(ByteView bytes) {
-    return SanitizeUtf8(bytes);
+    return vessa::Utf8::ReplaceInvalidBytes(AsText(bytes));
 }
 
 void AESEncryptScript::CreateDir(const std::string& filePath) {

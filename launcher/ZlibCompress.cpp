@@ -9,6 +9,7 @@
 #include <limits>
 #include <ostream>
 
+#include "engine/text/Utf8.h"
 #include "launcher/crypto/Base64.h"
 
 namespace Zlib {
@@ -160,55 +161,6 @@ bool FileForm(bool compress, const std::string& source, const std::string& targe
     return IntoFile(compress, in, out, source);
 }
 
-// UTF-8 decoding as text: each maximal invalid subsequence becomes U+FFFD.
-std::string Utf8Text(std::string_view s) {
-    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        size_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            len = 2;
-        else if (c == 0xE0)
-            len = 3, lo = 0xA0;
-        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-            len = 3;
-        else if (c == 0xED)
-            len = 3, hi = 0x9F;
-        else if (c == 0xF0)
-            len = 4, lo = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3)
-            len = 4;
-        else if (c == 0xF4)
-            len = 4, hi = 0x8F;
-        if (len == 0) {
-            out.append(kReplacement);
-            ++i;
-            continue;
-        }
-        size_t j = 1;
-        for (; j < len && i + j < s.size(); ++j) {
-            auto d = static_cast<unsigned char>(s[i + j]);
-            if (j == 1 ? (d < lo || d > hi) : (d < 0x80 || d > 0xBF)) break;
-        }
-        if (j == len) {
-            out.append(s.substr(i, len));
-        } else {
-            out.append(kReplacement);
-        }
-        i += j;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<ZlibCompress::Bytes> ZlibCompress::CompressBytes(ByteView bytes) {
@@ -249,7 +201,7 @@ std::optional<std::string> ZlibCompress::DecompressString(std::string_view text)
     if (!packed) throw Error("The input is not a valid Base-64 string");
     auto plain = DecompressBytes(*packed);
     if (!plain) return std::nullopt;
-    return Utf8Text(Game::Crypto::ToText(*plain));
+    return vessa::Utf8::ReplaceInvalid(Game::Crypto::ToText(*plain));
 }
 
 bool ZlibCompress::CompressFile(const std::string& FileName, const std::string& CompressedFileName) {

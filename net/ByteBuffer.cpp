@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/text/Utf8.h"
 #include "net/ByteArrayHelper.h"
 #include "net/ByteMemoryCache.h"
 #include "net/NetLog.h"
@@ -66,52 +67,6 @@ uint64_t SaturateToUInt64(double v) {
 }
 
 }  // namespace
-
-std::string SanitizeUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size(), i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        }
-        if (len == 0) {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-            continue;
-        }
-        // Take the longest valid prefix; an incomplete sequence becomes one replacement character.
-        size_t k = 1;
-        for (; k < len && i + k < n; ++k) {
-            unsigned char b = p[i + k];
-            unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-            if (b < l || b > h) break;
-        }
-        if (k == len) {
-            out.append(reinterpret_cast<const char*>(p + i), len);
-        } else {
-            out.append("\xEF\xBF\xBD");
-        }
-        i += k;
-    }
-    return out;
-}
 
 ByteBuffer::ByteBuffer(uint32_t intCmd, int size) : m_bufferTyep(WriteByteBufferType), m_intCmd(intCmd) {
     m_stream = ByteMemoryCache::GetBytes(size == 0 ? 4096 : size);
@@ -292,7 +247,7 @@ std::string ByteBuffer::ReadString() {
     EnsureReadable(len, "ReadString");
     std::string_view raw(reinterpret_cast<const char*>(m_data->data() + m_readIndex), len);
     m_readIndex += static_cast<uint32_t>(len);
-    return SanitizeUtf8(raw);
+    return vessa::Utf8::ReplaceInvalid(raw);
 }
 
 vessa::ByteArray ByteBuffer::ReadBytes() {

@@ -130,7 +130,4 @@ private:
     uint32_t m_intCmd = 0;
 };
 
-// Decodes UTF-8, replacing each invalid sequence with U+FFFD.
-std::string SanitizeUtf8(std::string_view bytes);
-
 }  // namespace Game::Vek

@@ -16,6 +16,7 @@
 
 #include <lua.hpp>
 
+#include "engine/text/Utf8.h"
 #include "lua/Int64.h"
 #include "net/ByteArrayHelper.h"
 #include "net/ByteBuffer.h"
@@ -37,7 +38,7 @@ inline constexpr uint32_t kMaxEmptyElements = 1u << 16;
 
 enum class ReadResult { Ok, NoFit, Unknown };
 
-// True when `s` passes SanitizeUtf8 unchanged, so it can be pushed straight from the body.
+// True when `s` passes Utf8::ReplaceInvalid unchanged, so it can be pushed straight from the body.
 inline bool IsValidUtf8(const uint8_t* p, size_t n) {
     size_t i = 0;
     while (i < n) {
@@ -83,7 +84,7 @@ inline void PushText(lua_State* L, const uint8_t* p, size_t n) {
     if (IsValidUtf8(p, n)) {
         lua_pushlstring(L, reinterpret_cast<const char*>(p), n);
     } else {
-        std::string s = SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
+        std::string s = vessa::Utf8::ReplaceInvalid(std::string_view(reinterpret_cast<const char*>(p), n));
         lua_pushlstring(L, s.data(), s.size());
     }
 }

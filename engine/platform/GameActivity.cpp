@@ -5,6 +5,7 @@
 
 #include "engine/platform/AndroidInterop.h"
 #include "engine/platform/ApkArchive.h"
+#include "engine/text/Utf8.h"
 
 namespace vessa {
 
@@ -13,34 +14,6 @@ namespace {
 struct ActivityState {
     std::shared_ptr<ApkArchive> apk;
 };
-
-// Java decodes malformed UTF-8 with U+FFFD replacement; so do we.
-std::string SanitizeUtf8(const std::vector<uint8_t>& b) {
-    static const char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(b.size());
-    size_t i = 0, n = b.size();
-    while (i < n) {
-        uint8_t c = b[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= n;
-        for (size_t k = 1; ok && k < len; ++k) ok = (b[i + k] & 0xC0) == 0x80;
-        if (ok && len > 1) {
-            uint32_t cp = c & (0xFF >> (len + 1));
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (b[i + k] & 0x3F);
-            static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-            ok = cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (!ok) {
-            out += kReplacement;
-            i += 1;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(&b[i]), len);
-        i += len;
-    }
-    return out;
-}
 
 bool IsUtf8Name(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -71,7 +44,10 @@ std::shared_ptr<JavaClass> MakeClass() {
         auto entry = ApkArchive::AssetPath(a.String(0));
         if (!apk || !entry) return JavaValue();
         auto bytes = apk->Read(*entry);
-        return bytes ? JavaValue(SanitizeUtf8(*bytes)) : JavaValue();
+        if (!bytes) return JavaValue();
+        // Java decodes malformed UTF-8 with one U+FFFD per bad byte; so do we.
+        return JavaValue(Utf8::ReplaceInvalidBytes(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
     });
     cls->AddMethod("IsApkFileExist", [](JavaInstance& self, const JavaArgs& a) -> JavaValue {
         a.ExpectCount(1);
