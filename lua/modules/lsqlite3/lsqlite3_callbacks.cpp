@@ -231,7 +231,7 @@ void storeEntry(lua_State* L, int dbIdx, const std::string& key) {
     lua_pop(L, 1);
 }
 
-// Registers a function (final == 0) or an aggregate with SQLite; the entry is on the stack top.
+// Registers a function or an aggregate with SQLite; its callback-table entry is on the stack top.
 int registerFunction(lua_State* L, Db* db, const char* name, int nargs, bool aggregate) {
     size_t len = 0;
     lua_tolstring(L, 2, &len);
