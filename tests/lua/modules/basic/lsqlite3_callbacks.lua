@@ -55,8 +55,8 @@ do
   end
 end
 
--- Guards db_filename: the file of a named database, "" for an in-memory one, nothing for a name
--- that is not attached.
+-- Guards db_filename: the file of a named database, "" for in-memory and temporary ones, nothing
+-- for a name that is not attached.
 do
   local path = tempPath("named.sqlite3")
   os.remove(path)
@@ -64,6 +64,7 @@ do
   assert(db:db_filename("main"):sub(-#"named.sqlite3") == "named.sqlite3")
   assert(db:exec("ATTACH ':memory:' AS scratch") == sqlite3.OK)
   assert(db:db_filename("scratch") == "")
+  assert(db:exec("CREATE TEMP TABLE tt(v)") == sqlite3.OK and db:db_filename("temp") == "")
   assert(select("#", db:db_filename("nothing")) == 0)
   assert(sqlite3.open_memory():db_filename("main") == "")
   db:close()
