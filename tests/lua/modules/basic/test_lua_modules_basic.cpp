@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "lua/modules/lsqlite3/lsqlite3.h"
 #include "lua/modules/lua_pack/lpack.h"
@@ -220,6 +221,57 @@ TEST(LuaModulesBasic, ConnectionSharedBetweenStatesKeepsEachStatesCallbacksAndOw
     ASSERT_EQ(owner.runString(kOwnerCheck), "");
     owner.close();
     EXPECT_EQ(borrower.runString(kBorrowerAfterOwnerClosed), "");
+}
+
+// The documented use of get_ptr/open_ptr: handing a connection to a Lua state on another thread.
+// The other thread's writes land in the same connection, the owner's update hook (its Lua code)
+// never runs on that thread, and the connection outlives the borrower's close.
+constexpr const char* kThreadOwner = R"lua(
+    local sqlite3 = require "lsqlite3"
+    db = assert(sqlite3.open(TEST_TEMP_DIR .. "/threads.sqlite3"))
+    assert(db:exec("CREATE TABLE t(v)") == sqlite3.OK)
+    updates = 0
+    db:update_hook(function() updates = updates + 1 end)
+    PTR = db:get_ptr()
+)lua";
+
+constexpr const char* kThreadBorrower = R"lua(
+    local sqlite3 = require "lsqlite3"
+    local shared = assert(sqlite3.open_ptr(PTR))
+    local ins = shared:prepare("INSERT INTO t VALUES (?)")
+    assert(shared:exec("BEGIN") == sqlite3.OK)
+    for i = 1, 100 do
+        assert(ins:bind(1, i) == sqlite3.OK and ins:step() == sqlite3.DONE and ins:reset() == sqlite3.OK)
+    end
+    assert(shared:exec("COMMIT") == sqlite3.OK)
+    assert(shared:close() == sqlite3.OK)
+)lua";
+
+constexpr const char* kThreadOwnerCheck = R"lua(
+    assert(updates == 0, updates)
+    local n = 0
+    for v in db:urows("SELECT sum(v) FROM t") do n = v end
+    assert(n == 5050, n)
+    assert(db:exec("INSERT INTO t VALUES (0)") == 0 and updates == 1)
+    assert(db:close() == 0)
+)lua";
+
+TEST(LuaModulesBasic, ConnectionHandedToAnotherThreadStaysSharedAndRunsNoForeignCallbacks) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    ScriptState owner(dir.path());
+    ASSERT_EQ(owner.runString(kThreadOwner), "");
+    void* ptr = owner.pointer("PTR");
+    ASSERT_NE(ptr, nullptr);
+    std::string borrowerResult;
+    std::thread borrower([&] {
+        ScriptState state(dir.path());
+        state.setPointer("PTR", ptr);
+        borrowerResult = state.runString(kThreadBorrower);
+    });
+    borrower.join();
+    EXPECT_EQ(borrowerResult, "");
+    EXPECT_EQ(owner.runString(kThreadOwnerCheck), "");
 }
 
 }  // namespace
