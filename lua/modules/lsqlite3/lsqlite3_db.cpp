@@ -1,49 +1,237 @@
-// Layer: lua/modules. Database userdata: opening, closing, and the methods that run SQL on the
-// connection. exec steps its statements itself instead of going through sqlite3_exec, so a script
-// callback never runs beneath SQLite's C frames: the callback is called under lua_pcall, the
+// Layer: lua/modules. Database userdata: opening, sharing and closing connections, and the methods
+// that run SQL on them. exec steps its statements itself instead of going through sqlite3_exec, so
+// its row callback never runs beneath SQLite's C frames: the callback is called under lua_pcall, the
 // statement is finalized, and only then is the script's error raised again.
 #include <climits>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "lua/modules/lsqlite3/lsqlite3_internal.h"
 
 namespace lsqlite3 {
 
+namespace {
+
+// Connections opened by this module in any Lua state of the process, for sqlite3.open_ptr.
+struct ConnectionRegistry {
+    std::mutex mutex;
+    std::unordered_map<sqlite3*, Connection*> open;
+};
+
+ConnectionRegistry& registry() {
+    static ConnectionRegistry r;
+    return r;
+}
+
+thread_local const CallScope* tlsTop = nullptr;
+
+const char kCallbacksKey = 0;  // registry: weak map from Host pointers to callback tables
+
+lua_State* mainThreadOf(lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+    lua_State* main = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    return main;
+}
+
+// Pushes a closed database userdata with its callback table and host.
+Db* newDb(lua_State* L) {
+    Db* db = new (lua_newuserdata(L, sizeof(Db))) Db{};
+    luaL_setmetatable(L, kDbMeta);  // from here on __gc releases what follows
+    lua_newtable(L);
+    db->host = new Host;
+    db->host->mainThread = mainThreadOf(L);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kCallbacksKey);
+    lua_pushvalue(L, -2);
+    lua_rawsetp(L, -2, db->host);
+    lua_pop(L, 1);
+    lua_setuservalue(L, -2);
+    return db;
+}
+
+}  // namespace
+
+void retainHost(Host* host) {
+    host->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void releaseHost(Host* host) {
+    if (host->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete host;
+}
+
+CallScope::CallScope(lua_State* L, Db* db, Stmt* stmt)
+    : L_(L),
+      main_(db->host != nullptr ? db->host->mainThread : nullptr),
+      prev_(tlsTop),
+      db_(db),
+      stmt_(stmt) {
+    tlsTop = this;
+    ++db->running;
+    if (stmt != nullptr) stmt->running = true;
+}
+
+CallScope::~CallScope() {
+    tlsTop = prev_;
+    --db_->running;
+    if (stmt_ != nullptr) stmt_->running = false;
+}
+
+lua_State* callingState(const Host* host) {
+    const CallScope* top = tlsTop;
+    if (!host->alive.load(std::memory_order_acquire) || top == nullptr || top->main_ == nullptr ||
+        top->main_ != host->mainThread) {
+        return nullptr;
+    }
+    return top->L_;
+}
+
+void initRegistry(lua_State* L) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCallbacksKey) == LUA_TTABLE) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kCallbacksKey);
+}
+
+void pushCallbacks(lua_State* L, const Host* host) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCallbacksKey) != LUA_TTABLE) return;  // nil pushed
+    lua_rawgetp(L, -1, host);
+    lua_remove(L, -2);
+}
+
 Db* rawDb(lua_State* L, int idx) {
     return static_cast<Db*>(luaL_checkudata(L, idx, kDbMeta));
 }
 
-Db* checkDb(lua_State* L, int idx) {
+Db* liveDb(lua_State* L, int idx) {
     Db* db = rawDb(L, idx);
     if (db->handle == nullptr) luaL_error(L, "attempt to use closed sqlite database");
     return db;
 }
 
-int openDb(lua_State* L, const char* name, int flags) {
-    Db* db = new (lua_newuserdata(L, sizeof(Db))) Db{};
-    luaL_setmetatable(L, kDbMeta);
-    // Stored at once so the collector closes it even if a later push fails.
-    return sqlite3_open_v2(name, &db->handle, flags, nullptr);
+Db* checkDb(lua_State* L, int idx) {
+    Db* db = liveDb(L, idx);
+    if (db->conn->hooksRunning.load(std::memory_order_relaxed) > 0) {
+        luaL_error(L, "sqlite database used inside one of its own hooks");
+    }
+    return db;
 }
 
-int closeDb(Db* db) {
+namespace {
+
+struct HandleCloser {
+    void operator()(sqlite3* h) const { sqlite3_close_v2(h); }
+};
+
+// Makes `db` (closed) hold the open connection `h`, registered for sharing.
+void attach(Db* db, sqlite3* h) {
+    auto* conn = new Connection;
+    conn->handle = h;
+    conn->refs = 1;
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        registry().open[h] = conn;
+    }
+    db->conn = conn;
+    db->handle = h;
+    db->host->conn = conn;
+}
+
+}  // namespace
+
+int openDb(lua_State* L, const char* name, int flags, sqlite3** failed) {
+    Db* db = newDb(L);
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(name, &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        *failed = h;
+        return rc;
+    }
+    std::unique_ptr<sqlite3, HandleCloser> guard(h);
+    attach(db, h);
+    guard.release();
+    return SQLITE_OK;
+}
+
+bool openShared(lua_State* L, sqlite3* handle) {
+    Db* db = newDb(L);
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    const auto it = registry().open.find(handle);
+    if (it == registry().open.end()) {
+        lua_pop(L, 1);  // collected later; holds no connection
+        return false;
+    }
+    ++it->second->refs;
+    db->conn = it->second;
+    db->handle = handle;
+    db->host->conn = it->second;
+    return true;
+}
+
+int closeDb(lua_State* L, Db* db) {
+    while (db->backupsInto != nullptr) finishBackup(db->backupsInto);
+    while (db->backupsFrom != nullptr) finishBackup(db->backupsFrom);
     while (db->stmts != nullptr) finalizeStmt(db->stmts);
+    if (db->handle != nullptr) removeHooks(db);
+    if (Host* host = db->host) {
+        db->host = nullptr;
+        host->alive.store(false, std::memory_order_release);
+        if (L != nullptr && lua_checkstack(L, 3)) {
+            if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCallbacksKey) == LUA_TTABLE) {
+                lua_pushnil(L);
+                lua_rawsetp(L, -2, host);
+            }
+            lua_pop(L, 1);
+        }
+        releaseHost(host);  // functions and collations still registered keep it until dropped
+    }
     if (db->handle == nullptr) return SQLITE_OK;
-    // close_v2: a statement still running inside exec keeps a zombie connection until it is finalized.
-    const int rc = sqlite3_close_v2(db->handle);
+    sqlite3* h = db->handle;
+    Connection* conn = db->conn;
     db->handle = nullptr;
+    db->conn = nullptr;
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        last = --conn->refs == 0;
+        if (last) registry().open.erase(h);
+    }
+    if (!last) return SQLITE_OK;
+    // close_v2: a statement still running inside exec keeps a zombie connection until it is finalized.
+    const int rc = sqlite3_close_v2(h);
+    delete conn;
     return rc;
+}
+
+std::mutex& connectionMutex() {
+    return registry().mutex;
 }
 
 namespace {
 
 int dbClose(lua_State* L) {
-    lua_pushinteger(L, closeDb(rawDb(L, 1)));
+    Db* db = rawDb(L, 1);
+    if (db->handle != nullptr) {
+        if (db->running > 0) return luaL_error(L, "cannot close a sqlite database while it runs a statement");
+        checkDb(L, 1);
+    }
+    CallScope scope(L, db);  // finalizing its statements may still call back
+    lua_pushinteger(L, closeDb(L, db));
     return 1;
 }
 
 int dbGc(lua_State* L) {
-    closeDb(rawDb(L, 1));
+    Db* db = rawDb(L, 1);
+    CallScope scope(L, db);
+    closeDb(L, db);
     return 0;
 }
 
@@ -63,27 +251,27 @@ int dbIsOpen(lua_State* L) {
 }
 
 int dbErrcode(lua_State* L) {
-    lua_pushinteger(L, sqlite3_errcode(checkDb(L, 1)->handle));
+    lua_pushinteger(L, sqlite3_errcode(liveDb(L, 1)->handle));
     return 1;
 }
 
 int dbErrmsg(lua_State* L) {
-    lua_pushstring(L, sqlite3_errmsg(checkDb(L, 1)->handle));
+    lua_pushstring(L, sqlite3_errmsg(liveDb(L, 1)->handle));
     return 1;
 }
 
 int dbChanges(lua_State* L) {
-    lua_pushinteger(L, sqlite3_changes64(checkDb(L, 1)->handle));
+    lua_pushinteger(L, sqlite3_changes64(liveDb(L, 1)->handle));
     return 1;
 }
 
 int dbTotalChanges(lua_State* L) {
-    lua_pushinteger(L, sqlite3_total_changes64(checkDb(L, 1)->handle));
+    lua_pushinteger(L, sqlite3_total_changes64(liveDb(L, 1)->handle));
     return 1;
 }
 
 int dbLastInsertRowid(lua_State* L) {
-    lua_pushinteger(L, sqlite3_last_insert_rowid(checkDb(L, 1)->handle));
+    lua_pushinteger(L, sqlite3_last_insert_rowid(liveDb(L, 1)->handle));
     return 1;
 }
 
@@ -96,8 +284,24 @@ int dbBusyTimeout(lua_State* L) {
 }
 
 int dbInterrupt(lua_State* L) {
-    sqlite3_interrupt(checkDb(L, 1)->handle);
+    sqlite3_interrupt(liveDb(L, 1)->handle);
     return 0;
+}
+
+// db:db_filename(name) -> file name, "" for a temporary or in-memory database, nothing when no
+// database of that name is attached.
+int dbFilename(lua_State* L) {
+    Db* db = liveDb(L, 1);
+    const char* file = sqlite3_db_filename(db->handle, luaL_checkstring(L, 2));
+    if (file == nullptr) return 0;
+    lua_pushstring(L, file);
+    return 1;
+}
+
+// db:get_ptr() -> light userdata naming the connection, for sqlite3.open_ptr.
+int dbGetPtr(lua_State* L) {
+    lua_pushlightuserdata(L, liveDb(L, 1)->handle);
+    return 1;
 }
 
 // db:prepare(sql) -> stmt | nil, errcode
@@ -178,7 +382,10 @@ int dbExec(lua_State* L) {
         if (end - tail > INT_MAX) return luaL_error(L, "SQL text too long");
         sqlite3_stmt* vm = nullptr;
         const char* next = nullptr;
-        rc = sqlite3_prepare_v2(db->handle, tail, static_cast<int>(end - tail), &vm, &next);
+        {
+            CallScope scope(L, db);
+            rc = sqlite3_prepare_v2(db->handle, tail, static_cast<int>(end - tail), &vm, &next);
+        }
         if (rc != SQLITE_OK) break;
         if (vm == nullptr) {  // only blanks or comments were left
             if (next == nullptr || next <= tail) break;
@@ -187,14 +394,22 @@ int dbExec(lua_State* L) {
         }
         tail = next;
         int step;
-        while ((step = sqlite3_step(vm)) == SQLITE_ROW) {
+        for (;;) {
+            {
+                CallScope scope(L, db);
+                step = sqlite3_step(vm);
+            }
+            if (step != SQLITE_ROW) break;
             if (!hasCallback) continue;
             lua_pushcfunction(L, execCallRow);
             lua_pushvalue(L, 3);
             lua_pushvalue(L, 4);
             lua_pushlightuserdata(L, vm);
             if (lua_pcall(L, 3, 1, 0) != LUA_OK) {
-                sqlite3_finalize(vm);
+                {
+                    CallScope scope(L, db);
+                    sqlite3_finalize(vm);
+                }
                 return lua_error(L);
             }
             const bool abort = lua_type(L, -1) == LUA_TNUMBER && lua_tonumber(L, -1) != 0;
@@ -208,7 +423,10 @@ int dbExec(lua_State* L) {
                 break;
             }
         }
-        sqlite3_finalize(vm);
+        {
+            CallScope scope(L, db);
+            sqlite3_finalize(vm);
+        }
         rc = step == SQLITE_DONE ? SQLITE_OK : step;
     }
     lua_pushinteger(L, rc);
@@ -229,6 +447,11 @@ void registerDbMethods(lua_State* L) {
         {"busy_timeout", dbBusyTimeout},
         {"interrupt", dbInterrupt},
         {"exec", dbExec},
+        {"execute", dbExec},
+        {"error_code", dbErrcode},
+        {"error_message", dbErrmsg},
+        {"db_filename", dbFilename},
+        {"get_ptr", dbGetPtr},
         {"prepare", dbPrepare},
         {"rows", dbRows},
         {"nrows", dbNrows},

@@ -16,6 +16,10 @@ Stmt* rawStmt(lua_State* L, int idx) {
 Stmt* checkStmt(lua_State* L, int idx) {
     Stmt* s = rawStmt(L, idx);
     if (s->vm == nullptr) luaL_error(L, "attempt to use closed sqlite statement");
+    if (s->running) luaL_error(L, "sqlite statement used while it runs");
+    if (s->db->conn->hooksRunning.load(std::memory_order_relaxed) > 0) {
+        luaL_error(L, "sqlite database used inside one of its own hooks");
+    }
     return s;
 }
 
@@ -28,7 +32,11 @@ int prepareStmt(lua_State* L, int dbIdx, const char* sql, size_t len) {
     lua_pushvalue(L, dbIdx);
     lua_setuservalue(L, -2);  // keeps the database alive while the statement is reachable
     sqlite3_stmt* vm = nullptr;
-    const int rc = sqlite3_prepare_v2(db->handle, sql, static_cast<int>(len), &vm, nullptr);
+    int rc;
+    {
+        CallScope scope(L, db);  // the authorizer runs while the statement compiles
+        rc = sqlite3_prepare_v2(db->handle, sql, static_cast<int>(len), &vm, nullptr);
+    }
     if (rc != SQLITE_OK) {
         sqlite3_finalize(vm);
         return rc;
@@ -55,6 +63,30 @@ int finalizeStmt(Stmt* s) {
     s->prev = s->next = nullptr;
     s->db = nullptr;
     return rc;
+}
+
+void pushSqlValue(lua_State* L, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            lua_pushinteger(L, sqlite3_value_int64(v));
+            break;
+        case SQLITE_FLOAT:
+            lua_pushnumber(L, sqlite3_value_double(v));
+            break;
+        case SQLITE_TEXT:
+            lua_pushlstring(L, reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                            static_cast<size_t>(sqlite3_value_bytes(v)));
+            break;
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_value_blob(v);
+            const auto n = static_cast<size_t>(sqlite3_value_bytes(v));
+            lua_pushlstring(L, blob != nullptr ? static_cast<const char*>(blob) : "", n);
+            break;
+        }
+        default:
+            lua_pushnil(L);
+            break;
+    }
 }
 
 void pushColumn(lua_State* L, sqlite3_stmt* vm, int col) {
@@ -171,14 +203,26 @@ int stmtBindParameterName(lua_State* L) {
     return 1;
 }
 
+// Steps the statement with its callbacks allowed to run on L.
+int stepStmt(lua_State* L, Stmt* s) {
+    CallScope scope(L, s->db, s);
+    return sqlite3_step(s->vm);
+}
+
 int stmtStep(lua_State* L) {
-    return pushRc(L, sqlite3_step(checkStmt(L, 1)->vm));
+    return pushRc(L, stepStmt(L, checkStmt(L, 1)));
 }
 int stmtReset(lua_State* L) {
-    return pushRc(L, sqlite3_reset(checkStmt(L, 1)->vm));
+    Stmt* s = checkStmt(L, 1);
+    CallScope scope(L, s->db, s);
+    return pushRc(L, sqlite3_reset(s->vm));
 }
 int stmtFinalize(lua_State* L) {
-    return pushRc(L, finalizeStmt(rawStmt(L, 1)));
+    Stmt* s = rawStmt(L, 1);
+    if (s->vm == nullptr) return pushRc(L, SQLITE_OK);
+    checkStmt(L, 1);
+    CallScope scope(L, s->db);
+    return pushRc(L, finalizeStmt(s));
 }
 int stmtColumns(lua_State* L) {
     return pushRc(L, sqlite3_column_count(checkStmt(L, 1)->vm));
@@ -250,6 +294,25 @@ int pushUnpacked(lua_State* L, sqlite3_stmt* vm, Part part) {
     return n;
 }
 
+// Column numbers of get_name and get_type are 0-based too.
+int checkColumn(lua_State* L, sqlite3_stmt* vm, int arg) {
+    const lua_Integer col = luaL_checkinteger(L, arg);
+    luaL_argcheck(L, col >= 0 && col < sqlite3_column_count(vm), arg, "column index out of range");
+    return static_cast<int>(col);
+}
+
+int stmtGetName(lua_State* L) {
+    sqlite3_stmt* vm = checkStmt(L, 1)->vm;
+    lua_pushstring(L, sqlite3_column_name(vm, checkColumn(L, vm, 2)));
+    return 1;
+}
+
+int stmtGetType(lua_State* L) {
+    sqlite3_stmt* vm = checkStmt(L, 1)->vm;
+    lua_pushstring(L, sqlite3_column_decltype(vm, checkColumn(L, vm, 2)));  // nil for expressions
+    return 1;
+}
+
 int stmtGetValues(lua_State* L) {
     return pushArray(L, checkStmt(L, 1)->vm, Part::Value), 1;
 }
@@ -271,6 +334,9 @@ int stmtGetUvalues(lua_State* L) {
 int stmtGetUnames(lua_State* L) {
     return pushUnpacked(L, checkStmt(L, 1)->vm, Part::Name);
 }
+int stmtGetUtypes(lua_State* L) {
+    return pushUnpacked(L, checkStmt(L, 1)->vm, Part::Type);
+}
 
 // One iterator step: the next row in `shape`, or nothing at the end. At the end (or on an error) a
 // statement made by db:rows & co. is finalized; one the script prepared is reset for reuse, its
@@ -278,7 +344,7 @@ int stmtGetUnames(lua_State* L) {
 int iterate(lua_State* L, RowShape shape) {
     Stmt* s = checkStmt(L, 1);
     sqlite3_stmt* vm = s->vm;
-    const int rc = sqlite3_step(vm);
+    const int rc = stepStmt(L, s);
     if (rc == SQLITE_ROW) {
         switch (shape) {
             case RowShape::Array:
@@ -293,10 +359,13 @@ int iterate(lua_State* L, RowShape shape) {
         return 0;
     }
     if (rc != SQLITE_DONE) lua_pushstring(L, sqlite3_errmsg(sqlite3_db_handle(vm)));
-    if (s->finalizeAtEnd) {
-        finalizeStmt(s);
-    } else {
-        sqlite3_reset(vm);
+    {
+        CallScope scope(L, s->db);
+        if (s->finalizeAtEnd) {
+            finalizeStmt(s);
+        } else {
+            sqlite3_reset(vm);
+        }
     }
     if (rc != SQLITE_DONE) return lua_error(L);
     return 0;
@@ -331,7 +400,10 @@ int stmtUrows(lua_State* L) {
 }
 
 int stmtGc(lua_State* L) {
-    finalizeStmt(rawStmt(L, 1));
+    Stmt* s = rawStmt(L, 1);
+    if (s->vm == nullptr) return 0;
+    CallScope scope(L, s->db);  // an aggregate left half-way gets its final call here
+    finalizeStmt(s);
     return 0;
 }
 
@@ -383,6 +455,14 @@ void registerStmtMethods(lua_State* L) {
         {"get_uvalues", stmtGetUvalues},
         {"get_named_types", stmtGetNamedTypes},
         {"get_types", stmtGetTypes},
+        {"get_utypes", stmtGetUtypes},
+        {"get_name", stmtGetName},
+        {"get_type", stmtGetType},
+        {"idata", stmtGetValues},
+        {"inames", stmtGetNames},
+        {"itypes", stmtGetTypes},
+        {"data", stmtGetNamedValues},
+        {"type", stmtGetNamedTypes},
         {"rows", stmtRows},
         {"nrows", stmtNrows},
         {"urows", stmtUrows},

@@ -38,6 +38,11 @@ bool isEndianMark(char c, bool& little) {
     }
 }
 
+// Spaces and commas only separate codes for the reader ("i, i" is "ii").
+bool isSeparator(char c) {
+    return c == ' ' || c == ',';
+}
+
 // Repeat count after a code; 1 when absent.
 size_t readCount(lua_State* L, int fmtArg, const char*& fmt) {
     if (!std::isdigit(static_cast<unsigned char>(*fmt))) return 1;
@@ -191,7 +196,7 @@ int packPack(lua_State* L) {
     luaL_buffinit(L, &b);
     int arg = 2;
     while (const char c = *fmt++) {
-        if (c == ' ' || isEndianMark(c, little)) continue;
+        if (isSeparator(c) || isEndianMark(c, little)) continue;
         const NumberCode code = numberCode(c);
         const bool isString = c == 'z' || c == 'A' || prefixSize(c) > 0;
         if (code.size == 0 && !isString) badCode(L, 1, c);
@@ -242,7 +247,7 @@ int packUnpack(lua_State* L) {
     while (!exhausted) {
         const char c = *fmt++;
         if (c == '\0') break;
-        if (c == ' ' || isEndianMark(c, little)) continue;
+        if (isSeparator(c) || isEndianMark(c, little)) continue;
         const NumberCode code = numberCode(c);
         const size_t count = readCount(L, 2, fmt);
         if (c == 'A') {

@@ -142,3 +142,20 @@ do
   fails("string expected", lpack.pack, "A", {})
   fails("no integer representation", lpack.pack, "i", 0 / 0)
 end
+
+-- Guards the separators scripts written for the library put in formats: commas (and spaces) between
+-- codes, after an endianness mark or after a repeat count are ignored by pack and unpack alike, and
+-- a comma is not taken for a repeat count.
+do
+  assert(lpack.pack(">h,i", 1, 2) == lpack.pack(">hi", 1, 2))
+  assert(lpack.pack(">, h2 ,, z", 3, 4, "x") == lpack.pack(">h2z", 3, 4, "x"))
+  assert(lpack.pack(",") == "" and lpack.pack(", ,") == "")
+  local s = lpack.pack(">b,P,d", 9, "ab", 0.25)
+  local p, b, str, d = lpack.unpack(s, ">b,P,d")
+  assert(p == #s + 1 and b == 9 and str == "ab" and d == 0.25)
+  local p2, x, y, z = lpack.unpack("\1\2\3", "b2,b")
+  assert(p2 == 4 and x == 1 and y == 2 and z == 3)
+  local p3, word = lpack.unpack("hello", "A3,")
+  assert(p3 == 4 and word == "hel")
+  fails("bad code ';'", lpack.pack, "h;h", 1, 2)
+end

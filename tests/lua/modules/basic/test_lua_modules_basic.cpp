@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "lua/modules/lsqlite3/lsqlite3.h"
 #include "lua/modules/lua_pack/lpack.h"
@@ -72,6 +73,18 @@ public:
     std::string runFile(const fs::path& file) { return finish(luaL_loadfile(L_, file.string().c_str())); }
     std::string runString(const char* chunk) { return finish(luaL_loadstring(L_, chunk)); }
 
+    // The light userdata in global `name` (null when it is something else).
+    void* pointer(const char* name) {
+        lua_getglobal(L_, name);
+        void* p = lua_islightuserdata(L_, -1) ? lua_touserdata(L_, -1) : nullptr;
+        lua_pop(L_, 1);
+        return p;
+    }
+    void setPointer(const char* name, void* p) {
+        lua_pushlightuserdata(L_, p);
+        lua_setglobal(L_, name);
+    }
+
 private:
     std::string finish(int loadStatus) {
         if (loadStatus == LUA_OK) {
@@ -105,7 +118,8 @@ TEST_P(ModuleScript, Passes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LuaModulesBasic, ModuleScript,
-                         ::testing::Values("struct.lua", "lua_pack.lua", "lsqlite3.lua"),
+                         ::testing::Values("struct.lua", "lua_pack.lua", "lsqlite3.lua",
+                                           "lsqlite3_callbacks.lua"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
@@ -148,6 +162,116 @@ TEST(LuaModulesBasic, ClosingStateWithOpenDatabaseKeepsDataAndFreesAll) {
     }
     ScriptState again(dir.path());
     EXPECT_EQ(again.runString(kReadBack), "");
+}
+
+// One connection shared by two Lua states through get_ptr/open_ptr. State A registers a function
+// and an update hook; B's statements must not run A's Lua code (that would run one state's code
+// from inside another's call), B's copy keeps the connection open after A is closed whole, and
+// open_ptr refuses a pointer that is not one of the module's open connections.
+constexpr const char* kOwnerSide = R"lua(
+    local sqlite3 = require "lsqlite3"
+    db = assert(sqlite3.open(TEST_TEMP_DIR .. "/twostates.sqlite3"))
+    assert(db:exec("CREATE TABLE t(v); INSERT INTO t VALUES (1)") == sqlite3.OK)
+    updates = 0
+    assert(db:create_function("afn", 0, function(ctx) ctx:result("from A") end))
+    db:update_hook(function() updates = updates + 1 end)
+    PTR = db:get_ptr()
+)lua";
+
+constexpr const char* kBorrowerSide = R"lua(
+    local sqlite3 = require "lsqlite3"
+    assert(sqlite3.open_ptr(FOREIGN) == nil)
+    shared = assert(sqlite3.open_ptr(PTR))
+    local stmt = shared:prepare("SELECT afn()")
+    assert(stmt:step() == sqlite3.ERROR)
+    assert(shared:errmsg():find("cannot run", 1, true), shared:errmsg())
+    stmt:finalize()
+    assert(shared:exec("INSERT INTO t VALUES (2)") == sqlite3.OK)
+)lua";
+
+constexpr const char* kOwnerCheck = R"lua(
+    assert(updates == 0, updates)
+    local n = 0
+    for v in db:urows("SELECT v FROM t") do n = n + v end
+    assert(n == 3, n)
+)lua";
+
+constexpr const char* kBorrowerAfterOwnerClosed = R"lua(
+    local sqlite3 = require "lsqlite3"
+    assert(shared:exec("INSERT INTO t VALUES (3)") == sqlite3.OK)
+    local n = 0
+    for v in shared:urows("SELECT v FROM t") do n = n + v end
+    assert(n == 6, n)
+    assert(shared:close() == sqlite3.OK)
+    assert(sqlite3.open_ptr(PTR) == nil)
+)lua";
+
+TEST(LuaModulesBasic, ConnectionSharedBetweenStatesKeepsEachStatesCallbacksAndOwnership) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    ScriptState owner(dir.path());
+    ScriptState borrower(dir.path());
+    ASSERT_EQ(owner.runString(kOwnerSide), "");
+    void* ptr = owner.pointer("PTR");
+    ASSERT_NE(ptr, nullptr);
+    int notAConnection = 0;
+    borrower.setPointer("PTR", ptr);
+    borrower.setPointer("FOREIGN", &notAConnection);
+    ASSERT_EQ(borrower.runString(kBorrowerSide), "");
+    ASSERT_EQ(owner.runString(kOwnerCheck), "");
+    owner.close();
+    EXPECT_EQ(borrower.runString(kBorrowerAfterOwnerClosed), "");
+}
+
+// The documented use of get_ptr/open_ptr: handing a connection to a Lua state on another thread.
+// The other thread's writes land in the same connection, the owner's update hook (its Lua code)
+// never runs on that thread, and the connection outlives the borrower's close.
+constexpr const char* kThreadOwner = R"lua(
+    local sqlite3 = require "lsqlite3"
+    db = assert(sqlite3.open(TEST_TEMP_DIR .. "/threads.sqlite3"))
+    assert(db:exec("CREATE TABLE t(v)") == sqlite3.OK)
+    updates = 0
+    db:update_hook(function() updates = updates + 1 end)
+    PTR = db:get_ptr()
+)lua";
+
+constexpr const char* kThreadBorrower = R"lua(
+    local sqlite3 = require "lsqlite3"
+    local shared = assert(sqlite3.open_ptr(PTR))
+    local ins = shared:prepare("INSERT INTO t VALUES (?)")
+    assert(shared:exec("BEGIN") == sqlite3.OK)
+    for i = 1, 100 do
+        assert(ins:bind(1, i) == sqlite3.OK and ins:step() == sqlite3.DONE and ins:reset() == sqlite3.OK)
+    end
+    assert(shared:exec("COMMIT") == sqlite3.OK)
+    assert(shared:close() == sqlite3.OK)
+)lua";
+
+constexpr const char* kThreadOwnerCheck = R"lua(
+    assert(updates == 0, updates)
+    local n = 0
+    for v in db:urows("SELECT sum(v) FROM t") do n = v end
+    assert(n == 5050, n)
+    assert(db:exec("INSERT INTO t VALUES (0)") == 0 and updates == 1)
+    assert(db:close() == 0)
+)lua";
+
+TEST(LuaModulesBasic, ConnectionHandedToAnotherThreadStaysSharedAndRunsNoForeignCallbacks) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    ScriptState owner(dir.path());
+    ASSERT_EQ(owner.runString(kThreadOwner), "");
+    void* ptr = owner.pointer("PTR");
+    ASSERT_NE(ptr, nullptr);
+    std::string borrowerResult;
+    std::thread borrower([&] {
+        ScriptState state(dir.path());
+        state.setPointer("PTR", ptr);
+        borrowerResult = state.runString(kThreadBorrower);
+    });
+    borrower.join();
+    EXPECT_EQ(borrowerResult, "");
+    EXPECT_EQ(owner.runString(kThreadOwnerCheck), "");
 }
 
 }  // namespace
