@@ -110,7 +110,8 @@ void DefaultValues::pushZero(lua_State* L, const Field& f, const Options& o) {
             break;
         case FieldType::Enum:
             if (f.typeRef != nullptr && !f.typeRef->values.empty())
-                pushEnumValue(L, f.typeRef->values.front(), o);
+                // The first declared number; by the name decoding gives it (aliases: the last one).
+                pushEnumValue(L, *f.typeRef->valueByNumber(f.typeRef->values.front().number), o);
             else
                 lua_pushinteger(L, 0);
             break;

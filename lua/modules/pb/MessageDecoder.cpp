@@ -100,6 +100,7 @@ void MessageDecoder::message(const Type& t, WireReader& r, int table, int depth,
 void MessageDecoder::field(const Type& owner, const Field& f, uint32_t wireType, WireReader& r, int table,
                            int depth, SeenFields* seen) {
     size_t b = 0, e = 0;
+    if (seen != nullptr) seen->mark(static_cast<size_t>(&f - owner.fields.data()));
     if (f.isMap()) {
         if (wireType != kBytes) mismatch(f, wireType, r);
         if (!r.bytes(b, e)) fault(r);
@@ -150,16 +151,24 @@ void MessageDecoder::field(const Type& owner, const Field& f, uint32_t wireType,
         scalar(f, f.type, r);
     }
     lua_rawset(L_, table);
-    if (seen != nullptr) seen->mark(static_cast<size_t>(&f - owner.fields.data()));
-    if (f.oneofIndex >= 0) {
-        for (const uint32_t i : owner.oneofSiblings(f.oneofIndex)) {
-            const Field& other = owner.fields[i];
-            if (&other == &f) continue;
-            names_.push(other);
-            lua_pushnil(L_);
-            lua_rawset(L_, table);
-        }
+    if (f.oneofIndex >= 0) oneofMember(owner, f, table);
+}
+
+void MessageDecoder::oneofMember(const Type& owner, const Field& f, int table) {
+    for (const uint32_t i : owner.oneofSiblings(f.oneofIndex)) {
+        const Field& other = owner.fields[i];
+        if (&other == &f) continue;
+        names_.push(other);
+        lua_pushnil(L_);
+        lua_rawset(L_, table);
     }
+    // The message names the member that is set under the oneof's name; a proto3 `optional` field's
+    // oneof is only how the descriptor marks presence, so it gets no key.
+    if (f.proto3Optional || static_cast<size_t>(f.oneofIndex) >= owner.oneofs.size()) return;
+    const std::string& oneof = owner.oneofs[static_cast<size_t>(f.oneofIndex)];
+    lua_pushlstring(L_, oneof.data(), oneof.size());
+    names_.push(f);
+    lua_rawset(L_, table);
 }
 
 void MessageDecoder::mapEntry(const Field& f, WireReader& r, int map, int depth) {
@@ -222,18 +231,24 @@ void MessageDecoder::subMessage(const Type& t, WireReader& r, int depth) {
 }
 
 void MessageDecoder::finishMessage(const Type& t, int table, int depth, const SeenFields* seen) {
-    if (o_.decodeDefaultArray || o_.decodeDefaultMessage) {
-        for (const Field& f : t.fields) {
-            const bool array = f.repeated && o_.decodeDefaultArray;
+    const DefaultsMode mode = o_.defaultsFor(t);
+    // Absent repeated and map fields are empty tables when defaults are copied in, or when asked for.
+    const bool arrays = o_.decodeDefaultArray || mode == DefaultsMode::Copy;
+    if (arrays || o_.decodeDefaultMessage) {
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const Field& f = t.fields[i];
+            const bool array = f.repeated && arrays;
             const bool message = !f.repeated && o_.decodeDefaultMessage && f.type == FieldType::Message &&
                                  f.oneofIndex < 0 && f.typeRef != nullptr;
             if (!array && !message) continue;
-            names_.push(f);
-            if (lua_rawget(L_, table) != LUA_TNIL) {
+            if (seen == nullptr || !seen->knownAbsent(i)) {
+                names_.push(f);
+                if (lua_rawget(L_, table) != LUA_TNIL) {
+                    lua_pop(L_, 1);
+                    continue;
+                }
                 lua_pop(L_, 1);
-                continue;
             }
-            lua_pop(L_, 1);
             if (array) {
                 pushContainer(f, table, f.isMap() ? mapMeta_ : arrayMeta_);
                 lua_pop(L_, 1);
@@ -244,8 +259,7 @@ void MessageDecoder::finishMessage(const Type& t, int table, int depth, const Se
             }
         }
     }
-    if (o_.defaultsFor(t) == DefaultsMode::Copy)
-        DefaultValues::fill(L_, table, t, o_, userDefaults_, names_, seen);
+    if (mode == DefaultsMode::Copy) DefaultValues::fill(L_, table, t, o_, userDefaults_, names_, seen);
 }
 
 void MessageDecoder::defaultMessage(const Type& t, int depth) {

@@ -113,6 +113,13 @@ void Type::reset() {
     index();
 }
 
+bool Type::removeField(const Field* f) {
+    if (f == nullptr || f < fields.data() || f >= fields.data() + fields.size()) return false;
+    fields.erase(fields.begin() + (f - fields.data()));
+    index();
+    return true;
+}
+
 void Type::index() {
     std::stable_sort(fields.begin(), fields.end(),
                      [](const Field& a, const Field& b) { return a.number < b.number; });
@@ -148,7 +155,7 @@ void Type::index() {
     valueNumbers_.clear();
     for (uint32_t i = 0; i < values.size(); ++i) {
         valueNames_.emplace(values[i].name, i);
-        valueNumbers_.emplace(values[i].number, i);  // an alias keeps the first name
+        valueNumbers_.insert_or_assign(values[i].number, i);  // of aliases, the last name counts
     }
 }
 
