@@ -148,7 +148,7 @@ void DefaultValues::pushDefault(lua_State* L, const Field& f, const Options& o) 
         case FieldType::Enum: {
             const EnumValue* v = f.typeRef != nullptr ? f.typeRef->valueByName(d) : nullptr;
             if (v != nullptr)
-                pushEnumValue(L, *v, o);
+                pushEnumValue(L, *f.typeRef->valueByNumber(v->number), o);  // as decoding names it
             else
                 pushZero(L, f, o);
             break;

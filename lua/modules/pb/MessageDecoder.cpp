@@ -84,6 +84,12 @@ void MessageDecoder::message(const Type& t, WireReader& r, int table, int depth,
         lua_setmetatable(L_, table);
     }
     SeenFields seen;
+    SeenFields* tracked = fresh ? &seen : nullptr;
+    // The list of the repeated message field read last stays on the stack at `list` with its length,
+    // so the elements of a run (the usual layout) are appended without looking the list up again.
+    const Field* listField = nullptr;
+    int list = 0;
+    lua_Integer listLength = 0;
     while (!r.atEnd()) {
         uint32_t number = 0, wireType = 0;
         if (!r.tag(number, wireType)) fault(r);
@@ -92,9 +98,34 @@ void MessageDecoder::message(const Type& t, WireReader& r, int table, int depth,
             if (!r.skip(wireType, number)) fault(r);
             continue;
         }
-        field(t, *f, wireType, r, table, depth, fresh ? &seen : nullptr);
+        if (f->type == FieldType::Message && wireType == kBytes) {
+            if (f->repeated && !f->isMap()) {
+                if (listField != f) {
+                    pushContainer(*f, table, arrayMeta_);
+                    if (list != 0)
+                        lua_replace(L_, list);
+                    else
+                        list = lua_gettop(L_);
+                    listField = f;
+                    listLength = static_cast<lua_Integer>(lua_rawlen(L_, list));
+                    if (tracked != nullptr) tracked->mark(static_cast<size_t>(f - t.fields.data()));
+                }
+                subMessage(*f->typeRef, r, depth);
+                lua_rawseti(L_, list, ++listLength);
+                continue;
+            }
+        } else if (!f->repeated && f->oneofIndex < 0 && wireType == wireTypeOf(f->type)) {
+            // A singular scalar: the common case, without the general path's checks.
+            names_.push(*f);
+            scalar(*f, f->type, r);
+            lua_rawset(L_, table);
+            if (tracked != nullptr) tracked->mark(static_cast<size_t>(f - t.fields.data()));
+            continue;
+        }
+        field(t, *f, wireType, r, table, depth, tracked);
     }
-    finishMessage(t, table, depth, fresh ? &seen : nullptr);
+    if (list != 0) lua_settop(L_, list - 1);
+    finishMessage(t, table, depth, tracked);
 }
 
 void MessageDecoder::field(const Type& owner, const Field& f, uint32_t wireType, WireReader& r, int table,
