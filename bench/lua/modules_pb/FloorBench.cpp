@@ -367,11 +367,18 @@ void BM_Encode_Scene(benchmark::State& s) {
     encode(s, "scene");
 }
 
-BENCHMARK(BM_DecodeVsFloor_Flat)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeVsFloor_Bag)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeVsFloor_Scene)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode_Flat)->Iterations(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode_Bag)->Iterations(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode_Scene)->Iterations(100)->Unit(benchmark::kMillisecond);
+// Pairs (decode) or batches (encode) per case; PB_FLOOR_PAIRS lowers it for runs under callgrind, whose
+// instruction counts (pbDecode against floorFunction) are the steady second figure on a loaded machine.
+int64_t rounds(int64_t standard) {
+    const char* e = std::getenv("PB_FLOOR_PAIRS");
+    return e != nullptr && std::atoi(e) > 0 ? std::atoi(e) : standard;
+}
+
+BENCHMARK(BM_DecodeVsFloor_Flat)->Iterations(rounds(200))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeVsFloor_Bag)->Iterations(rounds(200))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeVsFloor_Scene)->Iterations(rounds(200))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode_Flat)->Iterations(rounds(100))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode_Bag)->Iterations(rounds(100))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode_Scene)->Iterations(rounds(100))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,6 +28,14 @@ int optionalTable(lua_State* L, int from, const char* key) {
     return 0;
 }
 
+// 64-bit values are plain integers under the default option: no call for them.
+inline void push64(lua_State* L, uint64_t v, bool isSigned, Int64Mode mode) {
+    if (mode == Int64Mode::Number)
+        lua_pushinteger(L, static_cast<lua_Integer>(v));
+    else
+        pushInt64(L, v, isSigned, mode);
+}
+
 int64_t unzigzag32(uint64_t v) {
     const auto n = static_cast<uint32_t>(v);
     return static_cast<int32_t>((n >> 1) ^ (0u - (n & 1)));
@@ -338,44 +346,40 @@ void MessageDecoder::pushContainer(const Field& f, int table, int meta) {
 }
 
 void MessageDecoder::scalar(const Field& f, FieldType type, WireReader& r) {
+    // One switch both reads the wire value and pushes the Lua value.
     uint64_t v = 0;
     uint32_t v32 = 0;
-    const bool ok = [&] {
-        switch (wireTypeOf(type)) {
-            case kVarint:
-                return r.varint(v);
-            case kFixed32:
-                return r.fixed32(v32);
-            case kFixed64:
-                return r.fixed64(v);
-            default:
-                return true;
-        }
-    }();
-    if (!ok) fault(r);
     switch (type) {
         case FieldType::Int32:
+            if (!r.varint(v)) fault(r);
             lua_pushinteger(L_, static_cast<int32_t>(v));
-            break;
+            return;
         case FieldType::Uint32:
+            if (!r.varint(v)) fault(r);
             lua_pushinteger(L_, static_cast<uint32_t>(v));
-            break;
+            return;
         case FieldType::Sint32:
+            if (!r.varint(v)) fault(r);
             lua_pushinteger(L_, unzigzag32(v));
-            break;
+            return;
         case FieldType::Int64:
-            pushInt64(L_, v, true, o_.int64Mode);
-            break;
+            if (!r.varint(v)) fault(r);
+            push64(L_, v, true, o_.int64Mode);
+            return;
         case FieldType::Uint64:
-            pushInt64(L_, v, false, o_.int64Mode);
-            break;
+            if (!r.varint(v)) fault(r);
+            push64(L_, v, false, o_.int64Mode);
+            return;
         case FieldType::Sint64:
-            pushInt64(L_, unzigzag64(v), true, o_.int64Mode);
-            break;
+            if (!r.varint(v)) fault(r);
+            push64(L_, unzigzag64(v), true, o_.int64Mode);
+            return;
         case FieldType::Bool:
+            if (!r.varint(v)) fault(r);
             lua_pushboolean(L_, v != 0);
-            break;
+            return;
         case FieldType::Enum: {
+            if (!r.varint(v)) fault(r);
             const auto n = static_cast<int32_t>(v);
             const EnumValue* ev =
                 o_.enumAsName && f.typeRef != nullptr ? f.typeRef->valueByNumber(n) : nullptr;
@@ -384,43 +388,49 @@ void MessageDecoder::scalar(const Field& f, FieldType type, WireReader& r) {
             else
                 lua_pushinteger(L_, n);
             if (f.typeRef != nullptr) applyHook(*f.typeRef);
-            break;
+            return;
         }
         case FieldType::Fixed32:
+            if (!r.fixed32(v32)) fault(r);
             lua_pushinteger(L_, v32);
-            break;
+            return;
         case FieldType::Sfixed32:
+            if (!r.fixed32(v32)) fault(r);
             lua_pushinteger(L_, static_cast<int32_t>(v32));
-            break;
+            return;
         case FieldType::Float: {
+            if (!r.fixed32(v32)) fault(r);
             float x;
             std::memcpy(&x, &v32, 4);
             lua_pushnumber(L_, x);
-            break;
+            return;
         }
         case FieldType::Fixed64:
-            pushInt64(L_, v, false, o_.int64Mode);
-            break;
+            if (!r.fixed64(v)) fault(r);
+            push64(L_, v, false, o_.int64Mode);
+            return;
         case FieldType::Sfixed64:
-            pushInt64(L_, v, true, o_.int64Mode);
-            break;
+            if (!r.fixed64(v)) fault(r);
+            push64(L_, v, true, o_.int64Mode);
+            return;
         case FieldType::Double: {
+            if (!r.fixed64(v)) fault(r);
             double x;
             std::memcpy(&x, &v, 8);
             lua_pushnumber(L_, x);
-            break;
+            return;
         }
         case FieldType::String:
         case FieldType::Bytes: {
             std::string_view s;
             if (!r.bytes(s)) fault(r);
             lua_pushlstring(L_, s.data(), s.size());
-            break;
+            return;
         }
         case FieldType::Message:
         case FieldType::Group:
             lua_pushnil(L_);
-            break;
+            return;
     }
 }
 
