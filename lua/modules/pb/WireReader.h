@@ -99,6 +99,16 @@ public:
                 wireType = t & 7;
                 return true;
             }
+            if (t >= 0x80 && end_ - pos_ >= 2) {
+                const auto t2 = static_cast<uint8_t>(base_[pos_ + 1]);
+                if (t2 != 0 && t2 < 0x80) {  // two bytes, the second not 0: a number of at least 16
+                    const uint32_t v = (t & 0x7fu) | static_cast<uint32_t>(t2) << 7;
+                    pos_ += 2;
+                    number = v >> 3;
+                    wireType = v & 7;
+                    return true;
+                }
+            }
         }
         return tagSlow(number, wireType);
     }

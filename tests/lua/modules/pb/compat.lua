@@ -121,11 +121,13 @@ for _, case in ipairs {
     { "\93\1\2", "invalid fixed32 value at offset 2" },           -- float cut short
     { "\97\1", "invalid fixed64 value at offset 2" },             -- double cut short
     { "\255", "invalid varint value at offset 1" },               -- tag cut short
+    { "\128\0", "invalid tag 0 at offset 1" },                   -- field 0 in two bytes
     { "\151\3", "invalid wiretype 7 at offset 3" },              -- unknown field of wire type 7
     { "\10\1\1", "type mismatch for field 'i32' at offset 2, varint expected for type int32, got bytes" },
 } do
     raises(function() pb.decode("t2.Scalars", case[1]) end, case[2], pb.tohex(case[1]))
 end
+same_table(pb.decode("t2.Scalars", "\136\0\1"), { i32 = 1 }, "a tag in more bytes than it needs")
 local deep = ""
 for _ = 1, 120 do deep = pb.pack("vs", 3 << 3 | 2, deep) end
 raises(function() pb.decode("t2.Tree", deep) end, "message nesting too deep (more than 100 levels)")
