@@ -165,6 +165,21 @@ Type* Schema::find(std::string_view fullName) const {
 }
 
 Type* Schema::lookup(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    const size_t n = name.size();
+    Recent& r = recent_[(n ^ static_cast<unsigned char>(name[n - 1]) ^
+                         static_cast<size_t>(static_cast<unsigned char>(name[n / 2])) << 1) &
+                        7];
+    if (r.type != nullptr && r.name == name) return r.type->defined ? r.type : nullptr;
+    Type* t = lookupSlow(name);
+    if (t != nullptr) {
+        r.name.assign(name.data(), n);
+        r.type = t;
+    }
+    return t;
+}
+
+Type* Schema::lookupSlow(std::string_view name) const {
     if (!name.empty() && name.front() == '.') return find(name);
     std::string full;
     full.reserve(name.size() + 1);

@@ -165,6 +165,17 @@ public:
     };
 
 private:
+    Type* lookupSlow(std::string_view name) const;
+
+    // Names scripts looked up last, by a hash of the text: a hit skips building the full name and the
+    // map walk, which every pb.encode / pb.decode call pays. Type objects never go away, so an entry
+    // stays right; whether the type is defined is checked on each hit.
+    struct Recent {
+        std::string name;
+        Type* type = nullptr;
+    };
+    mutable Recent recent_[8];
+
     TypeMap types_;
     int busy_ = 0;
     int32_t nameSlots_ = 0;
