@@ -110,7 +110,8 @@ void DefaultValues::pushZero(lua_State* L, const Field& f, const Options& o) {
             break;
         case FieldType::Enum:
             if (f.typeRef != nullptr && !f.typeRef->values.empty())
-                pushEnumValue(L, f.typeRef->values.front(), o);
+                // The first declared number; by the name decoding gives it (aliases: the last one).
+                pushEnumValue(L, *f.typeRef->valueByNumber(f.typeRef->values.front().number), o);
             else
                 lua_pushinteger(L, 0);
             break;
@@ -147,7 +148,7 @@ void DefaultValues::pushDefault(lua_State* L, const Field& f, const Options& o) 
         case FieldType::Enum: {
             const EnumValue* v = f.typeRef != nullptr ? f.typeRef->valueByName(d) : nullptr;
             if (v != nullptr)
-                pushEnumValue(L, *v, o);
+                pushEnumValue(L, *f.typeRef->valueByNumber(v->number), o);  // as decoding names it
             else
                 pushZero(L, f, o);
             break;

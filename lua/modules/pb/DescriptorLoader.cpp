@@ -283,7 +283,12 @@ private:
     void declare(const std::string& scope, const MessageDesc& m, bool proto3) {
         const std::string full = scope + "." + m.name;
         Type& t = schema_.obtain(full);
+        // Extensions loaded before (or with an earlier version of) the message stay its fields.
+        std::vector<Field> extensions;
+        for (auto& f : t.fields)
+            if (f.extension) extensions.push_back(std::move(f));
         t.reset();
+        t.fields = std::move(extensions);
         t.defined = true;
         t.kind = Type::Kind::Message;
         t.isMap = m.mapEntry;
@@ -329,6 +334,7 @@ private:
         Type& target = schema_.obtain(fullName(d.extendee));
         Field f = makeField(d, proto3);
         f.oneofIndex = -1;
+        f.extension = true;
         target.fields.push_back(std::move(f));
         target.index();
     }

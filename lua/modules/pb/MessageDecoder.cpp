@@ -28,6 +28,14 @@ int optionalTable(lua_State* L, int from, const char* key) {
     return 0;
 }
 
+// 64-bit values are plain integers under the default option: no call for them.
+inline void push64(lua_State* L, uint64_t v, bool isSigned, Int64Mode mode) {
+    if (mode == Int64Mode::Number)
+        lua_pushinteger(L, static_cast<lua_Integer>(v));
+    else
+        pushInt64(L, v, isSigned, mode);
+}
+
 int64_t unzigzag32(uint64_t v) {
     const auto n = static_cast<uint32_t>(v);
     return static_cast<int32_t>((n >> 1) ^ (0u - (n & 1)));
@@ -84,6 +92,12 @@ void MessageDecoder::message(const Type& t, WireReader& r, int table, int depth,
         lua_setmetatable(L_, table);
     }
     SeenFields seen;
+    SeenFields* tracked = fresh ? &seen : nullptr;
+    // The list of the repeated message field read last stays on the stack at `list` with its length,
+    // so the elements of a run (the usual layout) are appended without looking the list up again.
+    const Field* listField = nullptr;
+    int list = 0;
+    lua_Integer listLength = 0;
     while (!r.atEnd()) {
         uint32_t number = 0, wireType = 0;
         if (!r.tag(number, wireType)) fault(r);
@@ -92,14 +106,40 @@ void MessageDecoder::message(const Type& t, WireReader& r, int table, int depth,
             if (!r.skip(wireType, number)) fault(r);
             continue;
         }
-        field(t, *f, wireType, r, table, depth, fresh ? &seen : nullptr);
+        if (f->type == FieldType::Message && wireType == kBytes) {
+            if (f->repeated && !f->isMap()) {
+                if (listField != f) {
+                    pushContainer(*f, table, arrayMeta_);
+                    if (list != 0)
+                        lua_replace(L_, list);
+                    else
+                        list = lua_gettop(L_);
+                    listField = f;
+                    listLength = static_cast<lua_Integer>(lua_rawlen(L_, list));
+                    if (tracked != nullptr) tracked->mark(static_cast<size_t>(f - t.fields.data()));
+                }
+                subMessage(*f->typeRef, r, depth);
+                lua_rawseti(L_, list, ++listLength);
+                continue;
+            }
+        } else if (!f->repeated && f->oneofIndex < 0 && wireType == wireTypeOf(f->type)) {
+            // A singular scalar: the common case, without the general path's checks.
+            names_.push(*f);
+            scalar(*f, f->type, r);
+            lua_rawset(L_, table);
+            if (tracked != nullptr) tracked->mark(static_cast<size_t>(f - t.fields.data()));
+            continue;
+        }
+        field(t, *f, wireType, r, table, depth, tracked);
     }
-    finishMessage(t, table, depth, fresh ? &seen : nullptr);
+    if (list != 0) lua_settop(L_, list - 1);
+    finishMessage(t, table, depth, tracked);
 }
 
 void MessageDecoder::field(const Type& owner, const Field& f, uint32_t wireType, WireReader& r, int table,
                            int depth, SeenFields* seen) {
     size_t b = 0, e = 0;
+    if (seen != nullptr) seen->mark(static_cast<size_t>(&f - owner.fields.data()));
     if (f.isMap()) {
         if (wireType != kBytes) mismatch(f, wireType, r);
         if (!r.bytes(b, e)) fault(r);
@@ -150,16 +190,24 @@ void MessageDecoder::field(const Type& owner, const Field& f, uint32_t wireType,
         scalar(f, f.type, r);
     }
     lua_rawset(L_, table);
-    if (seen != nullptr) seen->mark(static_cast<size_t>(&f - owner.fields.data()));
-    if (f.oneofIndex >= 0) {
-        for (const uint32_t i : owner.oneofSiblings(f.oneofIndex)) {
-            const Field& other = owner.fields[i];
-            if (&other == &f) continue;
-            names_.push(other);
-            lua_pushnil(L_);
-            lua_rawset(L_, table);
-        }
+    if (f.oneofIndex >= 0) oneofMember(owner, f, table);
+}
+
+void MessageDecoder::oneofMember(const Type& owner, const Field& f, int table) {
+    for (const uint32_t i : owner.oneofSiblings(f.oneofIndex)) {
+        const Field& other = owner.fields[i];
+        if (&other == &f) continue;
+        names_.push(other);
+        lua_pushnil(L_);
+        lua_rawset(L_, table);
     }
+    // The message names the member that is set under the oneof's name; a proto3 `optional` field's
+    // oneof is only how the descriptor marks presence, so it gets no key.
+    if (f.proto3Optional || static_cast<size_t>(f.oneofIndex) >= owner.oneofs.size()) return;
+    const std::string& oneof = owner.oneofs[static_cast<size_t>(f.oneofIndex)];
+    lua_pushlstring(L_, oneof.data(), oneof.size());
+    names_.push(f);
+    lua_rawset(L_, table);
 }
 
 void MessageDecoder::mapEntry(const Field& f, WireReader& r, int map, int depth) {
@@ -222,18 +270,24 @@ void MessageDecoder::subMessage(const Type& t, WireReader& r, int depth) {
 }
 
 void MessageDecoder::finishMessage(const Type& t, int table, int depth, const SeenFields* seen) {
-    if (o_.decodeDefaultArray || o_.decodeDefaultMessage) {
-        for (const Field& f : t.fields) {
-            const bool array = f.repeated && o_.decodeDefaultArray;
+    const DefaultsMode mode = o_.defaultsFor(t);
+    // Absent repeated and map fields are empty tables when defaults are copied in, or when asked for.
+    const bool arrays = o_.decodeDefaultArray || mode == DefaultsMode::Copy;
+    if (arrays || o_.decodeDefaultMessage) {
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const Field& f = t.fields[i];
+            const bool array = f.repeated && arrays;
             const bool message = !f.repeated && o_.decodeDefaultMessage && f.type == FieldType::Message &&
                                  f.oneofIndex < 0 && f.typeRef != nullptr;
             if (!array && !message) continue;
-            names_.push(f);
-            if (lua_rawget(L_, table) != LUA_TNIL) {
+            if (seen == nullptr || !seen->knownAbsent(i)) {
+                names_.push(f);
+                if (lua_rawget(L_, table) != LUA_TNIL) {
+                    lua_pop(L_, 1);
+                    continue;
+                }
                 lua_pop(L_, 1);
-                continue;
             }
-            lua_pop(L_, 1);
             if (array) {
                 pushContainer(f, table, f.isMap() ? mapMeta_ : arrayMeta_);
                 lua_pop(L_, 1);
@@ -244,8 +298,7 @@ void MessageDecoder::finishMessage(const Type& t, int table, int depth, const Se
             }
         }
     }
-    if (o_.defaultsFor(t) == DefaultsMode::Copy)
-        DefaultValues::fill(L_, table, t, o_, userDefaults_, names_, seen);
+    if (mode == DefaultsMode::Copy) DefaultValues::fill(L_, table, t, o_, userDefaults_, names_, seen);
 }
 
 void MessageDecoder::defaultMessage(const Type& t, int depth) {
@@ -293,44 +346,40 @@ void MessageDecoder::pushContainer(const Field& f, int table, int meta) {
 }
 
 void MessageDecoder::scalar(const Field& f, FieldType type, WireReader& r) {
+    // One switch both reads the wire value and pushes the Lua value.
     uint64_t v = 0;
     uint32_t v32 = 0;
-    const bool ok = [&] {
-        switch (wireTypeOf(type)) {
-            case kVarint:
-                return r.varint(v);
-            case kFixed32:
-                return r.fixed32(v32);
-            case kFixed64:
-                return r.fixed64(v);
-            default:
-                return true;
-        }
-    }();
-    if (!ok) fault(r);
     switch (type) {
         case FieldType::Int32:
+            if (!r.varint(v)) fault(r);
             lua_pushinteger(L_, static_cast<int32_t>(v));
-            break;
+            return;
         case FieldType::Uint32:
+            if (!r.varint(v)) fault(r);
             lua_pushinteger(L_, static_cast<uint32_t>(v));
-            break;
+            return;
         case FieldType::Sint32:
+            if (!r.varint(v)) fault(r);
             lua_pushinteger(L_, unzigzag32(v));
-            break;
+            return;
         case FieldType::Int64:
-            pushInt64(L_, v, true, o_.int64Mode);
-            break;
+            if (!r.varint(v)) fault(r);
+            push64(L_, v, true, o_.int64Mode);
+            return;
         case FieldType::Uint64:
-            pushInt64(L_, v, false, o_.int64Mode);
-            break;
+            if (!r.varint(v)) fault(r);
+            push64(L_, v, false, o_.int64Mode);
+            return;
         case FieldType::Sint64:
-            pushInt64(L_, unzigzag64(v), true, o_.int64Mode);
-            break;
+            if (!r.varint(v)) fault(r);
+            push64(L_, unzigzag64(v), true, o_.int64Mode);
+            return;
         case FieldType::Bool:
+            if (!r.varint(v)) fault(r);
             lua_pushboolean(L_, v != 0);
-            break;
+            return;
         case FieldType::Enum: {
+            if (!r.varint(v)) fault(r);
             const auto n = static_cast<int32_t>(v);
             const EnumValue* ev =
                 o_.enumAsName && f.typeRef != nullptr ? f.typeRef->valueByNumber(n) : nullptr;
@@ -339,43 +388,49 @@ void MessageDecoder::scalar(const Field& f, FieldType type, WireReader& r) {
             else
                 lua_pushinteger(L_, n);
             if (f.typeRef != nullptr) applyHook(*f.typeRef);
-            break;
+            return;
         }
         case FieldType::Fixed32:
+            if (!r.fixed32(v32)) fault(r);
             lua_pushinteger(L_, v32);
-            break;
+            return;
         case FieldType::Sfixed32:
+            if (!r.fixed32(v32)) fault(r);
             lua_pushinteger(L_, static_cast<int32_t>(v32));
-            break;
+            return;
         case FieldType::Float: {
+            if (!r.fixed32(v32)) fault(r);
             float x;
             std::memcpy(&x, &v32, 4);
             lua_pushnumber(L_, x);
-            break;
+            return;
         }
         case FieldType::Fixed64:
-            pushInt64(L_, v, false, o_.int64Mode);
-            break;
+            if (!r.fixed64(v)) fault(r);
+            push64(L_, v, false, o_.int64Mode);
+            return;
         case FieldType::Sfixed64:
-            pushInt64(L_, v, true, o_.int64Mode);
-            break;
+            if (!r.fixed64(v)) fault(r);
+            push64(L_, v, true, o_.int64Mode);
+            return;
         case FieldType::Double: {
+            if (!r.fixed64(v)) fault(r);
             double x;
             std::memcpy(&x, &v, 8);
             lua_pushnumber(L_, x);
-            break;
+            return;
         }
         case FieldType::String:
         case FieldType::Bytes: {
             std::string_view s;
             if (!r.bytes(s)) fault(r);
             lua_pushlstring(L_, s.data(), s.size());
-            break;
+            return;
         }
         case FieldType::Message:
         case FieldType::Group:
             lua_pushnil(L_);
-            break;
+            return;
     }
 }
 

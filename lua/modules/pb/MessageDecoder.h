@@ -29,6 +29,8 @@ private:
     void message(const Type& t, WireReader& r, int table, int depth, bool fresh);
     void field(const Type& owner, const Field& f, uint32_t wireType, WireReader& r, int table, int depth,
                SeenFields* seen);
+    // Clears the other members of `f`'s oneof and sets the oneof's key to `f`'s name.
+    void oneofMember(const Type& owner, const Field& f, int table);
     void mapEntry(const Field& f, WireReader& r, int map, int depth);
     void scalar(const Field& f, FieldType type, WireReader& r);
     void subMessage(const Type& t, WireReader& r, int depth);

@@ -115,8 +115,8 @@ void MessageEncoder::field(const Type& owner, const Field& f, int value, int dep
         lua_pop(L_, 1);
     }
     lua_pop(L_, 1);
-    if (i == 1)
-        out_.truncate(start);  // an empty packed field is left out, as protobuf does
+    if (i == 1 && !o_.encodeDefaults)
+        out_.truncate(start);  // an empty packed field is left out unless default values are written
     else
         out_.closeLength(mark);
 }

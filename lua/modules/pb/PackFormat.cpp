@@ -115,12 +115,14 @@ int PackFormat::pack(lua_State* L, WireWriter& out, std::string_view fmt, int ar
                 marks.pop_back();
                 break;
             case '#': {
+                // The offset is the length the buffer had before the value was written (the idiom
+                // `n = #b; pb.encode(T, t, b); b:pack("#", n)`); negative keeps all but that many bytes.
                 const auto size = static_cast<lua_Integer>(out.size());
                 auto offset = static_cast<lua_Integer>(checkInteger(L, arg));
-                if (offset < 0) offset = size + offset + 1;
-                if (offset < 1 || offset > size + 1) luaL_argerror(L, arg, "offset out of range");
+                if (offset < 0) offset = size + offset;
+                if (offset < 0 || offset > size) luaL_argerror(L, arg, "offset out of range");
                 ++arg;
-                const size_t at = static_cast<size_t>(offset - 1);
+                const size_t at = static_cast<size_t>(offset);
                 const size_t before = out.size();
                 out.insertVarint(at, out.size() - at);
                 // Open "(...)" marks behind the insertion point move with their content.
@@ -151,6 +153,20 @@ int PackFormat::unpack(lua_State* L, const char* base, SliceView& view, std::str
             case '\n':
             case '\r':
                 continue;
+            case '@':
+            case '*':
+            case '+':
+                break;
+            default:
+                // At the end of the view a value reads as nil and ends the reading.
+                if (r.atEnd() && std::strchr("vIUiujJbdxyfqXYFs", c) != nullptr) {
+                    lua_pushnil(L);
+                    ++count;
+                    ok = false;
+                    continue;
+                }
+        }
+        switch (c) {
             case 'v':
             case 'I':
             case 'U':
@@ -204,10 +220,17 @@ int PackFormat::unpack(lua_State* L, const char* base, SliceView& view, std::str
             }
             case 'c': {
                 const uint64_t n = checkInteger(L, arg++);
-                if ((ok = n <= r.remaining())) {
-                    lua_pushlstring(L, base + r.pos(), static_cast<size_t>(n));
-                    r.seek(r.pos() + static_cast<size_t>(n));
+                if (n > 0 && r.atEnd()) {
+                    lua_pushnil(L);
+                    ++count;
+                    ok = false;
+                    continue;
                 }
+                if (n > r.remaining())
+                    luaL_error(L, "un-finished bytes (len %d at offset %d)", static_cast<int>(n),
+                               static_cast<int>(r.pos() + 1));
+                lua_pushlstring(L, base + r.pos(), static_cast<size_t>(n));
+                r.seek(r.pos() + static_cast<size_t>(n));
                 break;
             }
             case '@':
@@ -227,7 +250,12 @@ int PackFormat::unpack(lua_State* L, const char* base, SliceView& view, std::str
             default:
                 badFormat(L, c);
         }
-        if (!ok) lua_pushnil(L);
+        if (!ok) {
+            // A value that starts but is cut short or malformed raises, as pb.decode does.
+            char text[160];
+            r.faultText(text, sizeof text);
+            luaL_error(L, "%s", text);
+        }
         ++count;
     }
     view.pos = r.pos();

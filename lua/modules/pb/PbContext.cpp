@@ -28,10 +28,22 @@ int stateToString(lua_State* L) {
     return 1;
 }
 
+// s:setdefault() makes `s` the current state of this lua_State (as pb.state(s) does) and returns the
+// previous one. States are never shared between lua_States, so this is the only default there is.
+int stateSetDefault(lua_State* L) {
+    luaL_checkudata(L, 1, kStateMeta);
+    PbContext::pushState(L);
+    PbContext::setState(L, 1);
+    return 1;
+}
+
 StateObject& pushNewState(lua_State* L) {
     if (luaL_newmetatable(L, kStateMeta)) {
         const luaL_Reg meta[] = {{"__gc", stateGc}, {"__tostring", stateToString}, {nullptr, nullptr}};
         luaL_setfuncs(L, meta, 0);
+        const luaL_Reg methods[] = {{"setdefault", stateSetDefault}, {nullptr, nullptr}};
+        luaL_newlib(L, methods);
+        lua_setfield(L, -2, "__index");
     }
     lua_pop(L, 1);
     void* mem = lua_newuserdata(L, sizeof(StateObject));

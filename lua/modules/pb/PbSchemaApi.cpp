@@ -91,17 +91,29 @@ int fieldsStep(lua_State* L) {
 
 int pbFields(lua_State* L) {
     const Schema& schema = PbContext::pushSchema(L);
-    const Type& t = PbContext::checkType(L, schema, 1);
-    lua_pushlstring(L, t.name.data(), t.name.size());
-    lua_pushinteger(L, 0);
+    size_t n = 0;
+    const char* name = luaL_checklstring(L, 1, &n);
+    // An unknown type gives a walk that ends at once.
+    const Type* t = schema.lookup(std::string_view(name, n));
+    lua_pushlstring(L, t != nullptr ? t->name.data() : "", t != nullptr ? t->name.size() : 0);
+    lua_pushinteger(L, t != nullptr ? 0 : -1);
     lua_pushcclosure(L, fieldsStep, 2);
     return 1;
+}
+
+// The type named by argument 1, or null when it is not loaded.
+const Type* optionalType(lua_State* L, const Schema& schema) {
+    size_t n = 0;
+    const char* name = luaL_checklstring(L, 1, &n);
+    return schema.lookup(std::string_view(name, n));
 }
 
 int pbField(lua_State* L) {
     lua_settop(L, 2);
     const Schema& schema = PbContext::pushSchema(L);
-    const Type& t = PbContext::checkType(L, schema, 1);
+    const Type* type = optionalType(L, schema);
+    if (type == nullptr) return 0;
+    const Type& t = *type;
     const bool byNumber = lua_type(L, 2) == LUA_TNUMBER;
     if (!byNumber) luaL_checkstring(L, 2);
     if (t.kind == Type::Kind::Enum) {
@@ -117,7 +129,9 @@ int pbField(lua_State* L) {
 int pbEnum(lua_State* L) {
     lua_settop(L, 2);
     const Schema& schema = PbContext::pushSchema(L);
-    const Type& t = PbContext::checkType(L, schema, 1);
+    const Type* type = optionalType(L, schema);
+    if (type == nullptr) return 0;
+    const Type& t = *type;
     if (lua_type(L, 2) == LUA_TNUMBER) {
         const EnumValue* v = t.valueByNumber(static_cast<int32_t>(luaL_checkinteger(L, 2)));
         if (v == nullptr) return 0;
@@ -134,41 +148,56 @@ int pbEnum(lua_State* L) {
 
 struct FormatName {
     const char* type;
-    const char* format;
+    char format;
+    FieldType number;
 };
 
 const FormatName kFormats[] = {
-    {"double", "F"},  {"float", "f"},   {"int64", "I"}, {"uint64", "U"},   {"int32", "i"},
-    {"fixed64", "X"}, {"fixed32", "x"}, {"bool", "b"},  {"string", "s"},   {"bytes", "s"},
-    {"message", "s"}, {"uint32", "u"},  {"enum", "i"},  {"sfixed32", "y"}, {"sfixed64", "Y"},
-    {"sint32", "j"},  {"sint64", "J"},
+    {"double", 'F', FieldType::Double},     {"float", 'f', FieldType::Float},
+    {"int64", 'I', FieldType::Int64},       {"uint64", 'U', FieldType::Uint64},
+    {"int32", 'i', FieldType::Int32},       {"fixed64", 'X', FieldType::Fixed64},
+    {"fixed32", 'x', FieldType::Fixed32},   {"bool", 'b', FieldType::Bool},
+    {"string", 's', FieldType::String},     {"uint32", 'u', FieldType::Uint32},
+    {"sfixed32", 'y', FieldType::Sfixed32}, {"sfixed64", 'Y', FieldType::Sfixed64},
+    {"sint32", 'j', FieldType::Sint32},     {"sint64", 'J', FieldType::Sint64},
+    {"bytes", 's', FieldType::Bytes},       {"enum", 'i', FieldType::Enum},
+    {"message", 's', FieldType::Message},
 };
 
-// Type name -> format char, or format char -> type name; loaded message and enum type names too.
+// pb.typefmt(name): a scalar type name gives its format char and its descriptor type number, a format
+// char gives the (first) type name that uses it and that number. A loaded message type gives
+// "message" (a message is read and written as "s"), a loaded enum type the enum's "i", anything else
+// "!" (no format) with the message type number.
 int pbTypefmt(lua_State* L) {
     size_t n = 0;
     const char* name = luaL_checklstring(L, 1, &n);
     if (n == 1) {
         for (const auto& f : kFormats) {
-            if (f.format[0] == name[0] && std::strcmp(f.type, "bytes") != 0 &&
-                std::strcmp(f.type, "message") != 0 && std::strcmp(f.type, "enum") != 0) {
+            if (f.format == name[0]) {
                 lua_pushstring(L, f.type);
-                return 1;
+                lua_pushinteger(L, static_cast<lua_Integer>(f.number));
+                return 2;
             }
         }
     }
     for (const auto& f : kFormats) {
         if (std::strcmp(f.type, name) == 0) {
-            lua_pushstring(L, f.format);
-            return 1;
+            const char fmt[2] = {f.format, 0};
+            lua_pushstring(L, fmt);
+            lua_pushinteger(L, static_cast<lua_Integer>(f.number));
+            return 2;
         }
     }
     const Schema& schema = PbContext::pushSchema(L);
-    if (const Type* t = schema.lookup(std::string_view(name, n))) {
-        lua_pushstring(L, t->kind == Type::Kind::Enum ? "i" : "s");
-        return 1;
+    const Type* t = schema.lookup(std::string_view(name, n));
+    if (t != nullptr && t->kind == Type::Kind::Enum) {
+        lua_pushliteral(L, "i");
+        lua_pushinteger(L, static_cast<lua_Integer>(FieldType::Enum));
+    } else {
+        lua_pushstring(L, t != nullptr ? "message" : "!");
+        lua_pushinteger(L, static_cast<lua_Integer>(FieldType::Message));
     }
-    return 0;
+    return 2;
 }
 
 // Gets or replaces entry `key` of one of the per-state tables; returns the previous value.

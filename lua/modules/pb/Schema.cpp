@@ -113,6 +113,13 @@ void Type::reset() {
     index();
 }
 
+bool Type::removeField(const Field* f) {
+    if (f == nullptr || f < fields.data() || f >= fields.data() + fields.size()) return false;
+    fields.erase(fields.begin() + (f - fields.data()));
+    index();
+    return true;
+}
+
 void Type::index() {
     std::stable_sort(fields.begin(), fields.end(),
                      [](const Field& a, const Field& b) { return a.number < b.number; });
@@ -148,7 +155,7 @@ void Type::index() {
     valueNumbers_.clear();
     for (uint32_t i = 0; i < values.size(); ++i) {
         valueNames_.emplace(values[i].name, i);
-        valueNumbers_.emplace(values[i].number, i);  // an alias keeps the first name
+        valueNumbers_.insert_or_assign(values[i].number, i);  // of aliases, the last name counts
     }
 }
 
@@ -158,6 +165,21 @@ Type* Schema::find(std::string_view fullName) const {
 }
 
 Type* Schema::lookup(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    const size_t n = name.size();
+    Recent& r = recent_[(n ^ static_cast<unsigned char>(name[n - 1]) ^
+                         static_cast<size_t>(static_cast<unsigned char>(name[n / 2])) << 1) &
+                        7];
+    if (r.type != nullptr && r.name == name) return r.type->defined ? r.type : nullptr;
+    Type* t = lookupSlow(name);
+    if (t != nullptr) {
+        r.name.assign(name.data(), n);
+        r.type = t;
+    }
+    return t;
+}
+
+Type* Schema::lookupSlow(std::string_view name) const {
     if (!name.empty() && name.front() == '.') return find(name);
     std::string full;
     full.reserve(name.size() + 1);

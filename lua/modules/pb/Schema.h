@@ -73,6 +73,7 @@ struct Field {
     bool repeated = false;
     bool packed = false;
     bool proto3Optional = false;
+    bool extension = false;  // added by an `extend`; kept when its message is loaded again
     int oneofIndex = -1;
     bool hasDefault = false;
     std::string defaultValue;  // as the descriptor spells it (bytes are C-escaped)
@@ -109,12 +110,15 @@ struct Type {
     }
     const Field* fieldByName(std::string_view name) const;
     const EnumValue* valueByName(std::string_view name) const;
+    // The value of `number`; of aliases, the one declared last.
     const EnumValue* valueByNumber(int32_t number) const;
     // Indexes of the fields of oneof `oneofIndex` when it has more than one member, else empty.
     const std::vector<uint32_t>& oneofSiblings(int oneofIndex) const;
 
     // Forgets the definition, keeping the object (and pointers to it) alive.
     void reset();
+    // Removes one field; false when there is no such field.
+    bool removeField(const Field* f);
     // Sorts fields and rebuilds the lookup tables; call after filling fields or values.
     void index();
 
@@ -161,6 +165,17 @@ public:
     };
 
 private:
+    Type* lookupSlow(std::string_view name) const;
+
+    // Names scripts looked up last, by a hash of the text: a hit skips building the full name and the
+    // map walk, which every pb.encode / pb.decode call pays. Type objects never go away, so an entry
+    // stays right; whether the type is defined is checked on each hit.
+    struct Recent {
+        std::string name;
+        Type* type = nullptr;
+    };
+    mutable Recent recent_[8];
+
     TypeMap types_;
     int busy_ = 0;
     int32_t nameSlots_ = 0;

@@ -52,26 +52,7 @@ bool WireReader::varintSlow(uint64_t& out) {
     return fail(Fault::Varint, pos_);
 }
 
-bool WireReader::fixed32(uint32_t& out) {
-    if (end_ - pos_ < 4) return fail(Fault::Fixed32, pos_);
-    const auto* p = reinterpret_cast<const uint8_t*>(base_ + pos_);
-    out = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-          static_cast<uint32_t>(p[3]) << 24;
-    pos_ += 4;
-    return true;
-}
-
-bool WireReader::fixed64(uint64_t& out) {
-    if (end_ - pos_ < 8) return fail(Fault::Fixed64, pos_);
-    const auto* p = reinterpret_cast<const uint8_t*>(base_ + pos_);
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-    out = v;
-    pos_ += 8;
-    return true;
-}
-
-bool WireReader::bytes(size_t& begin, size_t& end) {
+bool WireReader::bytesSlow(size_t& begin, size_t& end) {
     const size_t start = pos_;
     uint64_t len = 0;
     if (!varint(len)) return false;
@@ -85,14 +66,7 @@ bool WireReader::bytes(size_t& begin, size_t& end) {
     return true;
 }
 
-bool WireReader::bytes(std::string_view& out) {
-    size_t b = 0, e = 0;
-    if (!bytes(b, e)) return false;
-    out = std::string_view(base_ + b, e - b);
-    return true;
-}
-
-bool WireReader::tag(uint32_t& number, uint32_t& wireType) {
+bool WireReader::tagSlow(uint32_t& number, uint32_t& wireType) {
     const size_t start = pos_;
     uint64_t t = 0;
     if (!varint(t)) return false;

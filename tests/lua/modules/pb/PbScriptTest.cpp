@@ -206,4 +206,23 @@ TEST(PbModule, SchemasAndOptionsArePerLuaState) {
     lua_close(b);
 }
 
+// Guards against pb.unsafe reading memory at an address a script hands it: a raw pointer is refused
+// before anything else is looked at.
+TEST(PbModule, UnsafeDecodeRefusesRawPointers) {
+    lua_State* L = newState();
+    ASSERT_EQ(evalString(L, "require 'pb'; return type(require 'pb.unsafe'.decode)"), "function");
+    lua_getglobal(L, "require");
+    lua_pushliteral(L, "pb.unsafe");
+    lua_call(L, 1, 1);
+    lua_getfield(L, -1, "decode");
+    char bytes[4] = {8, 1, 8, 1};
+    lua_pushliteral(L, "AnyType");
+    lua_pushlightuserdata(L, bytes);
+    lua_pushinteger(L, 4);
+    ASSERT_NE(lua_pcall(L, 3, 1, 0), LUA_OK);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("raw pointers are not accepted"), std::string::npos)
+        << lua_tostring(L, -1);
+    lua_close(L);
+}
+
 }  // namespace

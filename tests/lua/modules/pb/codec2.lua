@@ -27,6 +27,7 @@ local d = pb.decode("t2.Defaults", protoc_encode("t2.proto", "t2.Defaults", "di:
 local expect = {}
 for k, v in pairs(defaults) do expect[k] = v end
 expect.di, expect.plain = 1, 2
+expect.list = {} -- absent repeated fields are empty lists when defaults are copied in
 same_table(d, expect, "use_default_values")
 -- use_default_metatable leaves the table sparse and answers through the default table.
 pb.option "use_default_metatable"
@@ -51,7 +52,7 @@ pb.option "use_default_values"
 local mine = { di = 5 }
 pb.defaults("t2.Defaults", mine)
 eq(pb.defaults "t2.Defaults", mine, "user default table")
-same_table(pb.decode("t2.Defaults", ""), { di = 5 }, "user defaults copied")
+same_table(pb.decode("t2.Defaults", ""), { di = 5, list = {} }, "user defaults copied")
 eq(pb.defaults("t2.Defaults", nil), mine, "clearing returns the old table")
 eq(pb.decode("t2.Defaults", "").di, 777, "generated defaults again")
 pb.option "auto_default_values"

@@ -3,10 +3,32 @@
 load_schema "t3"
 default_options()
 
+-- `t` as a decoded `type` message reads: absent repeated and map fields are empty tables (proto3
+-- messages get their defaults filled in), at every level.
+local function decoded(tname, t)
+    local c = {}
+    for k, v in pairs(t) do c[k] = v end
+    for name, _, ftype, _, label in pb.fields(tname) do
+        local kind = select(3, pb.type(ftype))
+        if label ~= "optional" and c[name] == nil then c[name] = {} end
+        local v = c[name]
+        if kind == "message" and type(v) == "table" then
+            if label == "optional" then
+                c[name] = decoded(ftype, v)
+            else
+                local list = {}
+                for i, e in ipairs(v) do list[i] = decoded(ftype, e) end
+                c[name] = list
+            end
+        end
+    end
+    return c
+end
+
 -- Encodes `text` with protoc, checks our decode gives `expected` and our encode gives protoc's bytes.
 local function check(type, text, expected, canonical)
     local bytes = protoc_encode("t3.proto", type, text)
-    same_table(pb.decode(type, bytes), expected, "decode of " .. text)
+    same_table(pb.decode(type, bytes), decoded(type, expected), "decode of " .. text)
     if canonical ~= false then
         eq(pb.tohex(pb.encode(type, expected)), pb.tohex(bytes), "encode of " .. text)
     end
@@ -69,10 +91,13 @@ eq(pb.encode("t3.Repeated", { ints = {}, strs = {} }), "", "empty lists")
 local buffer = require "pb.buffer"
 local loose = buffer.pack("vvvvvv", 8, 5, 8, 6, 16, 7)      -- ints unpacked, unpacked as given
 local tight = buffer.pack("v(vv)v(v)", 10, 5, 6, 18, 7)     -- ints packed, unpacked packed
-same_table(pb.decode("t3.Repeated", loose), { ints = { 5, 6 }, unpacked = { 7 } }, "unpacked input")
-same_table(pb.decode("t3.Repeated", tight), { ints = { 5, 6 }, unpacked = { 7 } }, "packed input")
+same_table(pb.decode("t3.Repeated", loose), decoded("t3.Repeated", { ints = { 5, 6 }, unpacked = { 7 } }),
+    "unpacked input")
+same_table(pb.decode("t3.Repeated", tight), decoded("t3.Repeated", { ints = { 5, 6 }, unpacked = { 7 } }),
+    "packed input")
 -- Repeated values add to what an earlier occurrence left.
-same_table(pb.decode("t3.Repeated", loose .. tight), { ints = { 5, 6, 5, 6 }, unpacked = { 7, 7 } }, "append")
+same_table(pb.decode("t3.Repeated", loose .. tight),
+    decoded("t3.Repeated", { ints = { 5, 6, 5, 6 }, unpacked = { 7, 7 } }), "append")
 
 -- Guards against map mistakes: keys and values of every kind; entries always carry key and value, as
 -- protoc writes them.
@@ -87,14 +112,15 @@ check("t3.Maps", [[ flags { key: true value: KIND_B } ]], { flags = { [true] = "
 local many = { counts = { a = 1, b = 2, c = 3, d = 4 }, names = { [1] = "one", [2] = "two" } }
 local ours = pb.encode("t3.Maps", many)
 local text = protoc_decode("t3.proto", "t3.Maps", ours)
-same_table(pb.decode("t3.Maps", protoc_encode("t3.proto", "t3.Maps", text)), many, "protoc reads our maps")
+same_table(pb.decode("t3.Maps", protoc_encode("t3.proto", "t3.Maps", text)), decoded("t3.Maps", many),
+    "protoc reads our maps")
 -- Entries missing their key or value get the zero value; a repeated key keeps the last value.
-same_table(pb.decode("t3.Maps", buffer.pack("v(vv)", 10, 16, 7)), { counts = { [""] = 7 } },
+same_table(pb.decode("t3.Maps", buffer.pack("v(vv)", 10, 16, 7)), decoded("t3.Maps", { counts = { [""] = 7 } }),
     "entry without key")
-same_table(pb.decode("t3.Maps", buffer.pack("v(vs)", 10, 10, "k")), { counts = { k = 0 } },
+same_table(pb.decode("t3.Maps", buffer.pack("v(vs)", 10, 10, "k")), decoded("t3.Maps", { counts = { k = 0 } }),
     "entry without value")
 same_table(pb.decode("t3.Maps", buffer.pack("v(vsvv)v(vsvv)", 10, 10, "k", 16, 1, 10, 10, "k", 16, 2)),
-    { counts = { k = 2 } }, "repeated key")
+    decoded("t3.Maps", { counts = { k = 2 } }), "repeated key")
 -- encode_order sorts entries by key, so equal tables give equal bytes.
 pb.option "encode_order"
 eq(pb.tohex(pb.encode("t3.Maps", { counts = { c = 3, a = 1, b = 2 } })),
@@ -105,14 +131,16 @@ pb.option "no_encode_order"
 
 -- Guards against oneof mistakes: members have presence (zero is written), the last member on the
 -- wire wins and clears the others, and no zero values are filled in for members.
-check("t3.Choice", [[ id: "x" num: 5 ]], { id = "x", num = 5 })
-check("t3.Choice", [[ num: 0 ]], { id = "", num = 0 })
-check("t3.Choice", [[ msg { } ]], { id = "", msg = zero })
+-- The decoded message names the member that is set under the oneof's name (the key is not a field,
+-- so encoding ignores it).
+check("t3.Choice", [[ id: "x" num: 5 ]], { id = "x", num = 5, body = "num" })
+check("t3.Choice", [[ num: 0 ]], { id = "", num = 0, body = "num" })
+check("t3.Choice", [[ msg { } ]], { id = "", msg = zero, body = "msg" })
 local both = protoc_encode("t3.proto", "t3.Choice", "num: 5") ..
     protoc_encode("t3.proto", "t3.Choice", 'text: "t"')
-same_table(pb.decode("t3.Choice", both), { id = "", text = "t" }, "last member wins")
-same_table(pb.decode("t3.Choice", both, { num = 1, other = true }), { id = "", text = "t", other = true },
-    "decoding into a table clears the other members")
+same_table(pb.decode("t3.Choice", both), { id = "", text = "t", body = "text" }, "last member wins")
+same_table(pb.decode("t3.Choice", both, { num = 1, body = "num", other = true }),
+    { id = "", text = "t", body = "text", other = true }, "decoding into a table clears the other members")
 -- proto3 optional: presence without a oneof of its own in the script.
 check("t3.Choice", [[ maybe: 0 ]], { id = "", maybe = 0 })
 eq(pb.decode("t3.Choice", "").maybe, nil, "absent optional stays nil")
@@ -123,7 +151,7 @@ check("t3.Outer", [[ inner { v: 1 back { self { inner { v: 2 } } } } inners { v:
 -- A message that appears twice merges, as protobuf parsers do.
 local merged = protoc_encode("t3.proto", "t3.Outer", "inner { v: 1 }") ..
     protoc_encode("t3.proto", "t3.Outer", "inner { back { } }")
-same_table(pb.decode("t3.Outer", merged), { inner = { v = 1, back = {} } }, "merged message")
+same_table(pb.decode("t3.Outer", merged), decoded("t3.Outer", { inner = { v = 1, back = {} } }), "merged message")
 
 -- Encoding ignores keys that are not fields, and accepts numbers given as text or integral floats.
 eq(pb.encode("t3.Scalars", { i32 = 7, junk = {}, [1] = 2 }), "\8\7", "unknown keys")

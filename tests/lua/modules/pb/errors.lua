@@ -78,5 +78,5 @@ end
 assert(decoded > 0 and failed > 0, "random data exercised both outcomes")
 
 -- After all of that the module still works.
-same_table(pb.decode("t3.Choice", pb.encode("t3.Choice", { id = "ok", num = 1 })), { id = "ok", num = 1 },
-    "alive")
+same_table(pb.decode("t3.Choice", pb.encode("t3.Choice", { id = "ok", num = 1 })),
+    { id = "ok", num = 1, body = "num" }, "alive")

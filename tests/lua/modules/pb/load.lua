@@ -53,7 +53,14 @@ eq(seen[".t3.Outer.Inner"], "Inner:message")
 same_table({ pb.type "t3.Outer.Inner" }, { ".t3.Outer.Inner", "Inner", "message" }, "pb.type")
 same_table({ pb.type ".t3.Kind" }, { ".t3.Kind", "Kind", "enum" }, "pb.type enum")
 eq(pb.type "t3.Nope", nil, "unknown type")
-raises(function() pb.fields "t3.Nope" end, "type 't3.Nope' does not exists")
+-- Schema queries on a type that is not loaded give nothing (decode and encode still raise).
+eq(pb.fields "t3.Nope"(), nil, "pb.fields of an unknown type walks nothing")
+eq(select("#", pb.field("t3.Nope", "x")), 0, "pb.field of an unknown type")
+eq(select("#", pb.enum("t3.Nope", 1)), 0, "pb.enum of an unknown type")
+pb.clear "t3.Nope"
+pb.clear("t3.Nope", "x")
+raises(function() pb.decode("t3.Nope", "") end, "type 't3.Nope' does not exists")
+raises(function() pb.encode("t3.Nope", {}) end, "type 't3.Nope' does not exists")
 
 -- Guards against wrong field information: order, types, labels, oneof names (1-based indexes).
 local fields = {}
@@ -85,15 +92,24 @@ eq(pb.enum("t3.Kind", "NOPE"), nil)
 eq(pb.enum("t3.Kind", 7), nil)
 same_table({ pb.field("t3.Kind", "KIND_A") }, { "KIND_A", 1 }, "pb.field on an enum")
 
--- typefmt maps field type names to pack formats and back; loaded types map to their wire form.
-eq(pb.typefmt "int32", "i")
-eq(pb.typefmt "sint64", "J")
-eq(pb.typefmt "bytes", "s")
-eq(pb.typefmt "i", "int32")
-eq(pb.typefmt "X", "fixed64")
-eq(pb.typefmt ".t3.Scalars", "s")
+-- typefmt maps every scalar type name to its pack format (and its descriptor type number) and a format
+-- back to a type name; a loaded message type gives "message", a loaded enum "i", anything else "!".
+local formats = { double = "F", float = "f", int64 = "I", uint64 = "U", int32 = "i", fixed64 = "X",
+    fixed32 = "x", bool = "b", string = "s", bytes = "s", uint32 = "u", enum = "i", sfixed32 = "y",
+    sfixed64 = "Y", sint32 = "j", sint64 = "J", message = "s" }
+for name, fmt in pairs(formats) do
+    local f, number = pb.typefmt(name)
+    eq(f, fmt, "typefmt " .. name)
+    if name ~= "enum" and name ~= "message" then
+        eq(pb.typefmt(fmt), name == "bytes" and "string" or name, "typefmt " .. fmt)
+        if name ~= "bytes" then eq(select(2, pb.typefmt(fmt)), number, "type number of " .. fmt) end
+    end
+end
+eq(select(2, pb.typefmt "int32"), 5, "descriptor type number")
+eq(pb.typefmt ".t3.Scalars", "message")
 eq(pb.typefmt "t3.Kind", "i")
-eq(pb.typefmt "nope", nil)
+eq(pb.typefmt "nope", "!")
+eq(pb.typefmt "z", "!")
 
 -- proto2 details: declared defaults as text, required read as optional, opt-in packing, extensions.
 load_schema "t2"

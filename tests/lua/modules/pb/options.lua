@@ -55,7 +55,8 @@ assert(r.items[1].seen and r.items[2].seen, "hooks see the decoded tables")
 pb.hook("t3.Scalars", function(t) return "item" .. t.i32 end)
 pb.hook("t3.Kind", function(v) return v == "KIND_A" and "a" or nil end)
 same_table(pb.decode("t3.Repeated", pb.encode("t3.Repeated", { items = { { i32 = 7 } }, kinds = { 1, 2 } })),
-    { items = { "item7" }, kinds = { "a", "KIND_B" } }, "hook results")
+    { items = { "item7" }, kinds = { "a", "KIND_B" }, ints = {}, unpacked = {}, strs = {}, bigs = {}, floats = {} },
+    "hook results")
 eq(pb.decode("t3.Scalars", "\8\9"), "item9", "top-level hook result")
 -- pb.hook returns the previous hook; nil removes it.
 assert(type(pb.hook("t3.Kind", nil)) == "function", "old hook returned")

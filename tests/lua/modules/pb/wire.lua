@@ -49,10 +49,15 @@ eq(buffer.new():pack("vvv", 1, 2, 3):result(), "\1\2\3", "chained pack")
 eq(buffer.pack("(vvv)", 1, 2, 3), "\3\1\2\3")
 eq(buffer.pack("v((v)s)", 1, 2, "ab"), "\1\5\1\2\2ab")
 eq(pb.tohex(buffer.pack("(c)", ("x"):rep(200))):sub(1, 5), "C8 01", "long lengths use more bytes")
+-- The offset is the length the buffer had before the value was written: the bytes after it get the
+-- prefix (the idiom `n = #b; pb.encode(T, t, b); b:pack("#", n)`).
 b = buffer.new("abc")
-eq(b:pack("#", 2):result(), "a\2bc", "length prefix")
-eq(buffer.new("xy"):pack("#", -1):result(), "x\1y", "negative offset")
-eq(buffer.pack("(v#)", 1, 1), "\2\1\1", "'#' inside parentheses")
+eq(b:pack("#", 2):result(), "ab\1c", "length prefix")
+eq(buffer.new("abc"):pack("#", 0):result(), "\3abc", "prefix of everything")
+eq(buffer.new("abc"):pack("#", 3):result(), "abc\0", "prefix of nothing")
+raises(function() buffer.new("abc"):pack("#", 4) end, "offset out of range")
+eq(buffer.new("xy"):pack("#", -1):result(), "x\1y", "negative offset keeps all but that many bytes")
+eq(buffer.pack("(v#)", 1, 0), "\2\1\1", "'#' inside parentheses")
 -- Ranges are inclusive and may count from the end.
 b = buffer.new("abcdef")
 eq(b:result(2, 3), "bc")
@@ -86,10 +91,22 @@ eq(s:unpack "v", nil, "nothing left reads as nil")
 s = slice.new "\1\2\3"
 same_table({ s:unpack("v*v", 1) }, { 1, 1 }, "'*' moves the cursor")
 same_table({ s:unpack("@v+v@", 1) }, { 2, 2, nil }, "'@' reports, '+' skips")
--- A value that does not fit ends the reading with nil and keeps the cursor before it.
+-- At the end of the view a value reads as nil and ends the reading; a value that starts but is cut
+-- short raises, as pb.decode does, and the slice keeps its cursor.
+s = slice.new "\1"
+same_table({ s:unpack "vvv" }, { 1, nil }, "end of the view")
 s = slice.new "\1\255"
-same_table({ s:unpack "vvv" }, { 1 }, "truncated varint")
-eq(#s, 1, "cursor kept")
+raises(function() s:unpack "vvv" end, "invalid varint value at offset 2")
+eq(#s, 2, "cursor kept")
+for _, case in ipairs {
+    { "\1\2", "d", "invalid fixed32 value at offset 1" },
+    { "\1\2\3\4\5", "q", "invalid fixed64 value at offset 1" },
+    { "\5ab", "s", "un-finished bytes (len 5 at offset 1)" },
+    { "ab", "c", "un-finished bytes (len 3 at offset 1)", 3 },
+} do
+    raises(function() slice.new(case[1]):unpack(case[2], case[4]) end, case[3], "truncated " .. case[2])
+    eq(slice.new(""):unpack(case[2], case[4]), nil, "empty view, " .. case[2])
+end
 raises(function() s:unpack("*", 9) end, "position out of range")
 -- Views: enter a length-delimited value, read it, leave back behind it.
 s = slice.new(pb.pack("v(vv)v", 1, 2, 3, 4))
