@@ -51,9 +51,10 @@ void RegisterKeeper(lua::Registry& reg) {
         .Method("ValidateInput", &Keeper::ValidateInput);
 
     reg.Class<Info>("SimpleAnimationPlayable.StateInfo")
-        .Method("Initialize", [](Info& s, std::string name, AnimationClip* clip, int wrap) {
-            s.Initialize(std::move(name), clip, static_cast<vessa::WrapMode>(wrap));
-        })
+        .Method("Initialize",
+                [](Info& s, std::string name, AnimationClip* clip, int wrap) {
+                    s.Initialize(std::move(name), clip, static_cast<vessa::WrapMode>(wrap));
+                })
         .Method("GetTime", &Info::GetTime)
         .Method("SetTime", &Info::SetTime)
         .Method("Enable", &Info::Enable)
@@ -147,7 +148,8 @@ void RegisterClipPlayer(lua::Registry& reg) {
     using State = SA::State;
     reg.Class<SA>("SimpleAnimation")
         .Constant("kDefaultStateName", std::string(SA::kDefaultStateName))
-        .Method("Play", [](SA& a, string_view n, float t) { return a.Play(n, t); }, lua::Default(0.0f))
+        .Method(
+            "Play", [](SA& a, string_view n, float t) { return a.Play(n, t); }, lua::Default(0.0f))
         .Method("Play", [](SA& a) { return a.Play(); })
         .Method("PlayNormalizeTime", &SA::PlayNormalizeTime, lua::Default(0.0f))
         .Method("CrossFade", &SA::CrossFade)
@@ -212,8 +214,9 @@ void RegisterClipPlayer(lua::Registry& reg) {
 
     reg.Class<SA::EditorState>("SimpleAnimation.EditorState")
         .Constructor<>()
-        .Property("clip", [](const SA::EditorState& s) { return s.clip.Get(); },
-                  [](SA::EditorState& s, AnimationClip* c) { s.clip = c; })
+        .Property(
+            "clip", [](const SA::EditorState& s) { return s.clip.Get(); },
+            [](SA::EditorState& s, AnimationClip* c) { s.clip = c; })
         .Field("name", &SA::EditorState::name)
         .Field("defaultState", &SA::EditorState::defaultState);
 

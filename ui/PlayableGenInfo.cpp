@@ -9,7 +9,8 @@ SimpleAnimation* PlayableGenInfo::GetPlayable(int index) const {
 }
 
 std::optional<std::string> PlayableGenInfo::GetAnimBundleName(int index) const {
-    if (!animBundleNames || index < 0 || index >= static_cast<int>(animBundleNames->size())) return std::nullopt;
+    if (!animBundleNames || index < 0 || index >= static_cast<int>(animBundleNames->size()))
+        return std::nullopt;
     return (*animBundleNames)[index];
 }
 
@@ -42,8 +43,10 @@ void PlayableGenInfo::set_playables(std::optional<std::vector<SimpleAnimation*>>
 
 void PlayableGenInfo::RegisterType() {
     vessa::TypeRegistry::Register<PlayableGenInfo>();
-    vessa::FieldRegistry::Register<PlayableGenInfo>("totalPlayableCount", &PlayableGenInfo::totalPlayableCount);
+    vessa::FieldRegistry::Register<PlayableGenInfo>("totalPlayableCount",
+                                                    &PlayableGenInfo::totalPlayableCount);
     vessa::FieldRegistry::Register<PlayableGenInfo>("totalAnimBundleCount",
                                                     &PlayableGenInfo::totalAnimBundleCount);
-    vessa::FieldRegistry::Register<PlayableGenInfo>("mainAnimBundleName", &PlayableGenInfo::mainAnimBundleName);
+    vessa::FieldRegistry::Register<PlayableGenInfo>("mainAnimBundleName",
+                                                    &PlayableGenInfo::mainAnimBundleName);
 }

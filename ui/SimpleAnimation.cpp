@@ -38,7 +38,8 @@ void SimpleAnimation::RegisterType() {
 }
 
 void SimpleAnimation::CheckClip(const AnimationClip* clip) {
-    if (!clip) throw std::invalid_argument("ArgumentNullException: Value cannot be null.\nParameter name: clip");
+    if (!clip)
+        throw std::invalid_argument("ArgumentNullException: Value cannot be null.\nParameter name: clip");
     if (clip->legacy())
         throw std::invalid_argument("Legacy clip " + clip->name() +
                                     " cannot be used in this component. Set .legacy property to false before "
@@ -91,7 +92,8 @@ void SimpleAnimation::Initialize() {
     if (!m_States) m_States = std::vector<EditorState>{{nullptr, kDefaultStateName, true}};
     for (const EditorState& s : *m_States)
         if (s.clip) m_Playable->AddClip(s.clip.Get(), s.name);
-    if (m_Clip && !m_Playable->GetState(kDefaultStateName)) m_Playable->AddClip(m_Clip.Get(), kDefaultStateName);
+    if (m_Clip && !m_Playable->GetState(kDefaultStateName))
+        m_Playable->AddClip(m_Clip.Get(), kDefaultStateName);
     auto output = vessa::AnimationPlayableOutput::Create(m_Graph, "Animation", anim);
     output.SetSourcePlayable(m_Playable->playable());
     m_Graph.Play();
@@ -215,8 +217,8 @@ void SimpleAnimation::AddState(const std::string& name, AnimationClip* clip) {
     CheckClip(clip);
     EnsureGraphRunning();
     if (!m_Playable->AddClip(clip, name)) {
-        vessa::Debug::LogError("SimpleAnimation AddState failed, " + (gameObject() ? gameObject()->name() : "") +
-                               ", " + name);
+        vessa::Debug::LogError("SimpleAnimation AddState failed, " +
+                               (gameObject() ? gameObject()->name() : "") + ", " + name);
         return;
     }
     RebuildStates();
@@ -228,7 +230,8 @@ void SimpleAnimation::RemoveState(std::string_view name) {
 }
 
 void SimpleAnimation::RemoveClip(AnimationClip* clip) {
-    if (!clip) throw std::invalid_argument("ArgumentNullException: Value cannot be null.\nParameter name: clip");
+    if (!clip)
+        throw std::invalid_argument("ArgumentNullException: Value cannot be null.\nParameter name: clip");
     Initialize();
     if (m_Playable->RemoveClip(clip)) RebuildStates();
 }

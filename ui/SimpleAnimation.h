@@ -81,7 +81,9 @@ public:
     vessa::AnimatorUpdateMode animateUpdateMode();
     void set_animateUpdateMode(vessa::AnimatorUpdateMode mode);
     int intAnimateUpdateMode() { return static_cast<int>(animateUpdateMode()); }
-    void set_intAnimateUpdateMode(int mode) { set_animateUpdateMode(static_cast<vessa::AnimatorUpdateMode>(mode)); }
+    void set_intAnimateUpdateMode(int mode) {
+        set_animateUpdateMode(static_cast<vessa::AnimatorUpdateMode>(mode));
+    }
     vessa::AnimatorCullingMode cullingMode();
     void set_cullingMode(vessa::AnimatorCullingMode mode);
     int intCullingMode() { return static_cast<int>(cullingMode()); }

@@ -24,7 +24,8 @@ void Missing(const char* before, std::string_view name, const char* after) {
 }
 
 void RequireClip(const AnimationClip* clip) {
-    if (!clip) throw std::invalid_argument("ArgumentNullException: Value cannot be null.\nParameter name: clip");
+    if (!clip)
+        throw std::invalid_argument("ArgumentNullException: Value cannot be null.\nParameter name: clip");
 }
 
 }  // namespace
@@ -104,7 +105,8 @@ void SimpleAnimationPlayable::UpdateStates(float deltaTime) {
             if (std::isinf(s->m_FadeSpeed))
                 s->SetWeight(s->m_TargetWeight);
             else
-                s->SetWeight(vessa::Mathf::MoveTowards(s->m_Weight, s->m_TargetWeight, s->m_FadeSpeed * deltaTime));
+                s->SetWeight(
+                    vessa::Mathf::MoveTowards(s->m_Weight, s->m_TargetWeight, s->m_FadeSpeed * deltaTime));
             if (vessa::Mathf::Approximately(s->m_Weight, s->m_TargetWeight)) {
                 s->ForceWeight(s->m_TargetWeight);
                 if (s->m_Weight == 0) s->Stop();
@@ -180,16 +182,17 @@ void SimpleAnimationPlayable::RemoveClones(int originalIndex) {
     }
 }
 
-std::shared_ptr<SimpleAnimationPlayable::StateInfo> SimpleAnimationPlayable::DoAddClip(const std::string& name,
-                                                                                       AnimationClip* clip) {
+std::shared_ptr<SimpleAnimationPlayable::StateInfo> SimpleAnimationPlayable::DoAddClip(
+    const std::string& name, AnimationClip* clip) {
+    // A copy's clip may be gone (its bundle unloaded): the state then plays nothing.
     auto s = m_States->InsertState();
-    s->Initialize(name, clip, clip->wrapMode());
+    s->Initialize(name, clip, clip ? clip->wrapMode() : WrapMode::Default);
     int index = s->m_Index;
     if (index == m_Mixer.GetInputCount()) m_Mixer.SetInputCount(index + 1);
     Playable player = vessa::AnimationClipPlayable::Create(m_ActualPlayable.GetGraph(), clip);
     player.SetApplyFootIK(false);
     player.SetApplyPlayableIK(false);
-    if (!clip->isLooping() || s->m_WrapMode == WrapMode::Once) player.SetDuration(clip->length());
+    if (clip && (!clip->isLooping() || s->m_WrapMode == WrapMode::Once)) player.SetDuration(clip->length());
     s->m_Playable = player;
     s->Pause();
     if (m_KeepStoppedPlayablesConnected) Connect(*s);
@@ -335,7 +338,8 @@ bool SimpleAnimationPlayable::PlayQueued(std::string_view name, int queueMode) {
 bool SimpleAnimationPlayable::CrossfadeQueued(std::string_view name, float time, int queueMode) {
     auto s = m_States->FindState(name);
     if (!s) {
-        Missing("Cannot queue crossfade to state with name ", name, " because there is no state with that name");
+        Missing("Cannot queue crossfade to state with name ", name,
+                " because there is no state with that name");
         return false;
     }
     auto copy = CloneState(s->m_Index);

@@ -14,12 +14,21 @@ GraphStore& GraphStore::Get() {
     return *store;
 }
 
-GraphStore::GraphStore()
-    : link_({{PlayerPhase::LateUpdate, 0, [] { Get().Tick(); }},
-             {PlayerPhase::Quit, 0, [] { Get().DestroyAll(); }}}) {}
+GraphStore::GraphStore() = default;
+
+void GraphStore::Link() {
+    Player* current = Player::Current();
+    if (!current || player_ == current) return;
+    current->AddHook(PlayerPhase::LateUpdate, [] { Get().Tick(); });
+    current->AddHook(PlayerPhase::Quit, [] {
+        Get().DestroyAll();
+        Get().player_ = nullptr;
+    });
+    player_ = current;
+}
 
 PlayableGraph GraphStore::CreateGraph(std::string name) {
-    link_.Ensure();
+    Link();
     uint32_t index;
     if (!freeGraphs_.empty()) {
         index = freeGraphs_.back();
@@ -182,7 +191,7 @@ AnimationPlayableOutput GraphStore::OutputAt(const PlayableGraph& g, int index) 
 void GraphStore::Play(const PlayableGraph& g) {
     GraphData* data = Find(g);
     if (!data) return;
-    link_.Ensure();
+    Link();
     data->playing = true;
     // A script node's done mark belongs to one play of its graph.
     for (auto& slot : data->nodes)
@@ -253,7 +262,8 @@ void GraphStore::Prepare(GraphData& data, const Playable& p, float dt) {
     }
 }
 
-void GraphStore::Collect(GraphData& data, const Playable& p, float weight, std::vector<AnimationEvaluation>& out) {
+void GraphStore::Collect(GraphData& data, const Playable& p, float weight,
+                         std::vector<AnimationEvaluation>& out) {
     NodeData* n = Find(p);
     if (!n || !(weight > 0)) return;
     if (n->kind == PlayableKind::Clip) {

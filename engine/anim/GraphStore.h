@@ -18,7 +18,7 @@
 #include "engine/anim/PlayableBehaviour.h"
 #include "engine/anim/PlayableGraph.h"
 #include "engine/assets/AnimationClip.h"
-#include "engine/platform/PlayerLink.h"
+#include "engine/player/Player.h"
 
 namespace vessa {
 
@@ -122,7 +122,10 @@ private:
     std::vector<uint32_t> freeGraphs_;
     std::vector<std::unique_ptr<GraphData>> graveyard_;
     int liveGraphs_ = 0;
-    PlayerLink link_;
+    // The Player hooked to, forgotten when it quits (a Player always quits before it goes). The
+    // hooks capture nothing, so the frame loop copies them without allocating.
+    void Link();
+    Player* player_ = nullptr;
 };
 
 }  // namespace vessa

@@ -8,9 +8,9 @@
 namespace vessa {
 
 struct FrameData {
-    float deltaTime = 0;       // the graph's delta of this update, not scaled by node speeds
+    float deltaTime = 0;        // the graph's delta of this update, not scaled by node speeds
     double effectiveSpeed = 1;  // the product of the speeds from the output down to this node
-    int frameId = 0;           // counts the graph's updates
+    int frameId = 0;            // counts the graph's updates
 };
 
 class PlayableBehaviour {

@@ -18,7 +18,13 @@ namespace vessa {
 enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 // Which transform property a curve drives; None for curves on anything else.
-enum class ClipTransformProperty : int8_t { None = -1, LocalPosition, LocalScale, LocalEulerAngles, LocalRotation };
+enum class ClipTransformProperty : int8_t {
+    None = -1,
+    LocalPosition,
+    LocalScale,
+    LocalEulerAngles,
+    LocalRotation
+};
 
 struct AnimationClipCurve {
     std::string path;

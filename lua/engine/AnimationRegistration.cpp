@@ -16,8 +16,9 @@ void RegisterEngineAnimation(Registry& reg) {
     reg.Class<AnimationClip>("VessaEngine.AnimationClip")
         .Property("length", &AnimationClip::length)
         .Property("frameRate", &AnimationClip::frameRate, &AnimationClip::set_frameRate)
-        .Property("wrapMode", [](const AnimationClip& c) { return static_cast<int>(c.wrapMode()); },
-                  [](AnimationClip& c, int m) { c.set_wrapMode(static_cast<WrapMode>(m)); })
+        .Property(
+            "wrapMode", [](const AnimationClip& c) { return static_cast<int>(c.wrapMode()); },
+            [](AnimationClip& c, int m) { c.set_wrapMode(static_cast<WrapMode>(m)); })
         .Property("isLooping", &AnimationClip::isLooping)
         .Property("legacy", &AnimationClip::legacy, &AnimationClip::set_legacy)
         .Method("SampleAnimation", [](const AnimationClip& c, GameObject* go, float time) {

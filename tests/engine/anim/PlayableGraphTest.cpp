@@ -174,8 +174,8 @@ TEST_F(PlayableGraphTest, MixerWeightsInTheEvaluationRecord) {
         float e0, e1;  // expected record weights, 0 = absent
     };
     const Case cases[] = {
-        {true, 1, 3, 1, 0.25f, 0.75f}, {true, 0.5f, 0, 1, 1, 0},    {false, 0.5f, 0.25f, 1, 0.5f, 0.25f},
-        {true, 1, 1, 0.5f, 0.25f, 0.25f}, {true, -1, 2, 1, 0, 1},  {true, 0, 0, 1, 0, 0},
+        {true, 1, 3, 1, 0.25f, 0.75f},    {true, 0.5f, 0, 1, 1, 0}, {false, 0.5f, 0.25f, 1, 0.5f, 0.25f},
+        {true, 1, 1, 0.5f, 0.25f, 0.25f}, {true, -1, 2, 1, 0, 1},   {true, 0, 0, 1, 0, 0},
     };
     AnimationClip* other = Object::New<AnimationClip>();
     for (const Case& c : cases) {

@@ -54,9 +54,10 @@ class AnimScript : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         RegisterUiAnimationTypes();
-        logId = vessa::Logger::AddMainThreadCallback([this](const std::string& c, const std::string&, vessa::LogType t) {
-            logs.lines.push_back(std::string(vessa::LogTypeName(t)) + ": " + c);
-        });
+        logId = vessa::Logger::AddMainThreadCallback(
+            [this](const std::string& c, const std::string&, vessa::LogType t) {
+                logs.lines.push_back(std::string(vessa::LogTypeName(t)) + ": " + c);
+            });
         lua::FileHook::Install(nullptr);
         player = std::make_unique<vessa::Player>(std::make_unique<vessa::ManualClock>());
         state = std::make_unique<lua::State>();
@@ -95,6 +96,7 @@ std::string ScriptName(const ::testing::TestParamInfo<std::string>& info) {
     return luatest::CaseName(fs::path(info.param).stem().string());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, AnimScript, ::testing::ValuesIn(luatest::LuaScriptsIn(ScriptDir())), ScriptName);
+INSTANTIATE_TEST_SUITE_P(Scripts, AnimScript, ::testing::ValuesIn(luatest::LuaScriptsIn(ScriptDir())),
+                         ScriptName);
 
 }  // namespace

@@ -56,8 +56,12 @@ const Case kCases[] = {
          f.keeper->Crossfade("B", 0.3f);
      },
      0.05,
-     {{5 / 6.f, 1 / 6.f, 0}, {4 / 6.f, 2 / 6.f, 0}, {3 / 6.f, 3 / 6.f, 0}, {2 / 6.f, 4 / 6.f, 0},
-      {1 / 6.f, 5 / 6.f, 0}, {0, 1, 0}},
+     {{5 / 6.f, 1 / 6.f, 0},
+      {4 / 6.f, 2 / 6.f, 0},
+      {3 / 6.f, 3 / 6.f, 0},
+      {2 / 6.f, 4 / 6.f, 0},
+      {1 / 6.f, 5 / 6.f, 0},
+      {0, 1, 0}},
      [](KeeperFrames& f) {
          EXPECT_FALSE(f.keeper->IsPlaying("A"));
          EXPECT_FLOAT_EQ(f.keeper->GetStateInfo("A")->GetTime(), 0);
@@ -75,8 +79,10 @@ const Case kCases[] = {
          f.keeper->Crossfade("B", 0.2f);
      },
      0.05,
-     {{0.75f, 0.25f, 0, [](KeeperFrames& f) { f.keeper->Crossfade("B", 1.0f); }}, {0.5f, 0.5f, 0},
-      {0.25f, 0.75f, 0}, {0, 1, 0}},
+     {{0.75f, 0.25f, 0, [](KeeperFrames& f) { f.keeper->Crossfade("B", 1.0f); }},
+      {0.5f, 0.5f, 0},
+      {0.25f, 0.75f, 0},
+      {0, 1, 0}},
      nullptr},
     {"queued play behind a once state with 0.5 s left: starts in the frame it ends; the copy goes "
      "at the end of its own last frame",
@@ -86,10 +92,17 @@ const Case kCases[] = {
          EXPECT_NE(f.keeper->GetStateInfo("CQueued Clone"), nullptr);
      },
      0.125,
-     {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 0, [](KeeperFrames& f) {
-          EXPECT_EQ(f.keeper->GetStateInfo("CQueued Clone"), nullptr);
-          EXPECT_EQ(f.keeper->GetClipCount(), 6);
-      }}},
+     {{1, 0, 0},
+      {1, 0, 0},
+      {1, 0, 0},
+      {1, 0, 0},
+      {0, 0, 1},
+      {0, 0, 1},
+      {0, 0, 0,
+       [](KeeperFrames& f) {
+           EXPECT_EQ(f.keeper->GetStateInfo("CQueued Clone"), nullptr);
+           EXPECT_EQ(f.keeper->GetClipCount(), 6);
+       }}},
      nullptr},
     {"a queued entry waits behind a loop state until it stops",
      [](KeeperFrames& f) {
@@ -97,10 +110,16 @@ const Case kCases[] = {
          f.keeper->PlayQueued("C", 0);
      },
      0.125,
-     {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0, [](KeeperFrames& f) {
-          EXPECT_EQ(f.keeper->queue().size(), 1u);
-          f.keeper->Stop("L");
-      }},
+     {{0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0},
+      {0, 0, 0,
+       [](KeeperFrames& f) {
+           EXPECT_EQ(f.keeper->queue().size(), 1u);
+           f.keeper->Stop("L");
+       }},
       {0, 0, 1}},
      nullptr},
     {"a ping-pong clip (looping, wrap mode not loop) counts its first cycle",
@@ -290,7 +309,8 @@ TEST_F(KeeperFrames, EnumeratorsAfterChanges) {
 // Guards the failure texts and results for missing names, and that nothing changes.
 TEST_F(KeeperFrames, MissingNamesAreLogged) {
     const std::pair<std::function<bool()>, const char*> calls[] = {
-        {[&] { return keeper->Play("X"); }, "Cannot play state with name X because there is no state with that name"},
+        {[&] { return keeper->Play("X"); },
+         "Cannot play state with name X because there is no state with that name"},
         {[&] { return keeper->PlayNormalizeTime("X", 0.5f); },
          "Cannot play state with name X because there is no state with that name"},
         {[&] { return keeper->Crossfade("X", 0.2f); },
@@ -301,10 +321,12 @@ TEST_F(KeeperFrames, MissingNamesAreLogged) {
          "Cannot queue Play to state with name X because there is no state with that name"},
         {[&] { return keeper->CrossfadeQueued("X", 0.2f, 0); },
          "Cannot queue crossfade to state with name X because there is no state with that name"},
-        {[&] { return keeper->Stop("X"); }, "Cannot stop state with name X because there is no state with that name"},
+        {[&] { return keeper->Stop("X"); },
+         "Cannot stop state with name X because there is no state with that name"},
         {[&] { return keeper->RemoveClip("X"); },
          "Cannot remove state with name X, because a state with that name doesn't exist"},
-        {[&] { return keeper->Rewind("X"); }, "Cannot Rewind state with name X because there is no state with that name"},
+        {[&] { return keeper->Rewind("X"); },
+         "Cannot Rewind state with name X because there is no state with that name"},
         {[&] { return keeper->AddClip(A, "A"); },
          "Cannot add state with name A, because a state with that name already exists"},
     };

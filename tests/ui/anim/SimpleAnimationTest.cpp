@@ -162,9 +162,10 @@ TEST_F(ClipPlayerTest, LegacyAndNullClipsAreRefused) {
         anim->AddState("attack", attack);
         ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(),
-                     "Legacy clip attack cannot be used in this component. Set .legacy property to false before "
-                     "using this clip");
+        EXPECT_STREQ(
+            e.what(),
+            "Legacy clip attack cannot be used in this component. Set .legacy property to false before "
+            "using this clip");
     }
     EXPECT_THROW(anim->set_clip(attack), std::invalid_argument);
     EXPECT_EQ(anim->clip(), nullptr);
