@@ -232,7 +232,8 @@ void SimpleAnimationPlayable::DoPlay(int index, float time) {
 
 void SimpleAnimationPlayable::SetupFade(StateInfo& s, float weight, float time) {
     float travel = std::fabs(s.m_Weight - weight);
-    float speed = time != 0 ? travel / time : kInfinity;
+    // A fade length of 0, a negative one or NaN from a script switches at the next weight step.
+    float speed = time > 0 ? travel / time : kInfinity;
     // A repeated request must not slow down a faster fade to the same target.
     if (s.m_Fading && vessa::Mathf::Approximately(s.m_TargetWeight, weight) && speed < s.m_FadeSpeed) return;
     s.FadeTo(weight, speed);

@@ -11,7 +11,7 @@
 //   - every path that empties a copy's slot drops the copy's queue entry, and the frame update
 //     drops entries whose handle reads invalid, so a stale entry never reaches the fades;
 //   - a fade of time 0 (infinite speed) puts the weight on its target at the next weight step, also
-//     with a zero delta, so no weight becomes NaN;
+//     with a zero delta, so no weight becomes NaN; a negative or NaN fade time counts as 0;
 //   - in a frame, a wrap-once state's end is checked before its enabled change is given to its
 //     clip player, so the player of a state stopped at its end is paused in that same frame.
 // Main thread only.

@@ -220,6 +220,14 @@ TEST_F(KeeperFrames, ZeroTimeQueuedCrossfadeThenSampleHasNoNaN) {
         keeper->StopAll();
         graph.Evaluate(0);
     }
+    // A negative or NaN fade length from a script switches at once instead of diverging.
+    for (float bad : {-0.5f, std::nanf("")}) {
+        keeper->Play("B");
+        keeper->Crossfade("A", bad);
+        graph.Evaluate(0.1f);
+        EXPECT_NEAR(W(A), 1, 1e-6) << bad;
+        EXPECT_FALSE(keeper->IsPlaying("B")) << bad;
+    }
 }
 
 // Guards the queue walk: only the head starts (later entries wait their turn, in order), and
