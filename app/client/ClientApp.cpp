@@ -38,6 +38,7 @@
 #include "script_runtime/LuaRegistrationList.h"
 #include "script_runtime/MainApp.h"
 #include "script_runtime/MainAppHooks.h"
+#include "ui/AnimationRegistration.h"
 
 namespace vessa::client {
 
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
     RegisterStartupTypes();
     Game::Vek::RegisterScriptApiCoreTypes();
     Game::Vek::RegisterScriptApiEventsTypes();
+    RegisterUiAnimationTypes();
 }
 
 void FillRegistrationSlots() {
@@ -63,6 +65,7 @@ void FillRegistrationSlots() {
         Game::Vek::RegisterBridges(reg);
         Game::SDK::RegisterSdk(reg);
     });
+    LuaRegistrationList::SetSlot("ui", &RegisterUiAnimation);
 }
 
 void InstallHooks() {

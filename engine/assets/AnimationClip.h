@@ -1,6 +1,10 @@
-// An animation clip as data: a length, a frame rate, a wrap mode and float curves, each bound to a
-// property of a component type on an object path below the animated root ("Arm/Hand", "Transform",
-// "localPosition.x"). Headless: animators read the curves; nothing samples them here.
+// An animation clip as data: a length, a frame rate, a wrap mode, the legacy flag and float curves,
+// each bound to a property of a component type on an object path below the animated root
+// ("Arm/Hand", "Transform", "localPosition.x"). Curves on the transform's local position, scale,
+// Euler angles and rotation ("localPosition.x", "localScale.y", "localEulerAngles.z",
+// "localRotation.w"; type "Transform" or empty) are parsed once into a transform binding, which the
+// engine's animation graph samples (engine/anim/ClipSampler.h); other curves are kept as data.
+// `legacy` marks a clip made for the old clip component: the playable graph's users refuse it.
 #pragma once
 
 #include <string>
@@ -13,11 +17,22 @@ namespace vessa {
 
 enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
+// Which transform property a curve drives; None for curves on anything else.
+enum class ClipTransformProperty : int8_t {
+    None = -1,
+    LocalPosition,
+    LocalScale,
+    LocalEulerAngles,
+    LocalRotation
+};
+
 struct AnimationClipCurve {
     std::string path;
     std::string type;
     std::string propertyName;
     AnimationCurve curve;
+    ClipTransformProperty transformProperty = ClipTransformProperty::None;
+    int component = -1;  // 0..3 = x, y, z, w of the transform property
 };
 
 class AnimationClip : public Object {
@@ -38,12 +53,19 @@ public:
     WrapMode wrapMode() const { return wrapMode_; }
     void set_wrapMode(WrapMode m) { wrapMode_ = m; }
     bool isLooping() const { return wrapMode_ == WrapMode::Loop || wrapMode_ == WrapMode::PingPong; }
+    bool legacy() const { return legacy_; }
+    void set_legacy(bool v) { legacy_ = v; }
+
+    // The clip time a local time samples: repeated for Loop, mirrored for PingPong, else clamped
+    // to 0..length.
+    float WrapTime(double time) const;
 
 private:
     std::vector<AnimationClipCurve> curves_;
     float length_ = 0;
     float frameRate_ = 60.0f;
     WrapMode wrapMode_ = WrapMode::Default;
+    bool legacy_ = false;
 };
 
 }  // namespace vessa

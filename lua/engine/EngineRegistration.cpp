@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "lua/Registry.h"
+#include "lua/engine/AnimationRegistration.h"
 
 namespace lua {
 
@@ -88,6 +89,7 @@ void RegisterServices(Registry& reg) {
 void RegisterEngine(Registry& reg) {
     RegisterSceneObjects(reg);
     RegisterServices(reg);
+    RegisterEngineAnimation(reg);
 }
 
 }  // namespace lua
