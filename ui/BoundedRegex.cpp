@@ -66,9 +66,6 @@ bool BoundedRegex::FindAll(std::u16string_view text, std::vector<Match>& out) co
     matcher_->reset(Empty());  // drop the alias of the caller's text
     if (U_FAILURE(status)) {
         out.clear();
-        vessa::Debug::LogWarning("BoundedRegex: work bound reached for \"" + vessa::utf::FromUtf16(pattern_) +
-                                 "\" on a text of " + std::to_string(text.size()) +
-                                 " units; its markup is shown as typed");
         return false;
     }
     return true;
@@ -82,4 +79,9 @@ bool BoundedRegex::Matches(std::u16string_view text) const {
     bool whole = matcher_->matches(status);
     matcher_->reset(Empty());
     return U_SUCCESS(status) && whole;
+}
+
+void BoundedRegex::LogBound(std::string_view control, size_t textLength) {
+    vessa::Debug::LogWarning(std::string(control) + ": the markup of a text of " + std::to_string(textLength) +
+                             " units takes too long to scan; it is shown as typed");
 }

@@ -1,9 +1,10 @@
 // A compiled ICU regular expression over UTF-16 text with a bound on the work one scan may do. The
 // texts of the link and emoji controls come from players (chat), and a lazy pattern over a long text
-// full of unclosed tags backtracks quadratically: a scan that runs past the bound stops, logs one
-// line and reports failure, and the caller treats the text as having no matches (markup shown as
-// typed). The bound (kWorkTicks, about ten thousand matcher steps a tick, counted over the whole
-// scan) is far above what chat lines of normal length need. Main thread: one matcher is reused.
+// full of unclosed tags backtracks quadratically: a scan that runs past the bound stops and reports
+// failure, and the caller treats the text as having no matches (markup shown as typed), logs one
+// line (LogBound) and does not scan that text again. The bound (kWorkTicks, about ten thousand
+// matcher steps a tick, counted over the whole scan) is far above what chat lines of normal length
+// need. Main thread: one matcher is reused.
 #pragma once
 
 #include <memory>
@@ -38,8 +39,10 @@ public:
     const std::u16string& pattern() const { return pattern_; }
     // Every match in order (groups 1..3 recorded); false, with `out` empty, past the work bound.
     bool FindAll(std::u16string_view text, std::vector<Match>& out) const;
-    // Whether the whole of `text` matches.
+    // Whether the whole of `text` matches (false past the work bound).
     bool Matches(std::u16string_view text) const;
+    // The one warning of a control whose text ran past the bound.
+    static void LogBound(std::string_view control, size_t textLength);
 
 private:
     std::u16string pattern_;

@@ -101,7 +101,13 @@ void EmojiText::UpdateTextContent(const std::string& value) {
     noHrefText = GetNoHrefText(value);
     std::u16string shown = utf::ToUtf16(noHrefText);
     if (noHrefToLink_.size() != shown.size()) noHrefToLink_.assign(shown.size(), -1);  // an override's text
-    TrackedText filtered = TrackedText(shown).WithoutMatches(REGEX_TAGS());
+    bool ok = true;
+    TrackedText filtered =
+        value == unscannable_ ? TrackedText(shown) : TrackedText(shown).WithoutMatches(REGEX_TAGS(), &ok);
+    if (!ok) {
+        unscannable_ = value;
+        BoundedRegex::LogBound("EmojiText", shown.size());
+    }
     noHrefToFilter_ = filtered.IndexOfOrigin(static_cast<int>(shown.size()));
     filterText = utf::FromUtf16(filtered.text());
     m_Text = noHrefText;
@@ -114,10 +120,19 @@ std::string EmojiText::GetNoHrefText(const std::string& input) {
     savedRanges_.clear();
     s_TextBuilder.clear();
     TrackedText in(utf::ToUtf16(input));
+    auto noLinks = [&] {
+        m_HrefInfos.clear();
+        savedRanges_.clear();
+        s_TextBuilder.clear();
+        noHrefToLink_.assign(in.size(), -1);
+        return input;
+    };
+    if (input == unscannable_ && !input.empty()) return noLinks();
     std::vector<BoundedRegex::Match> matches;
+    bool ok = true;
 
     TrackedText shown;
-    s_HrefRegex().FindAll(in.text(), matches);
+    if (!s_HrefRegex().FindAll(in.text(), matches)) ok = false;
     int at = 0;
     for (const auto& m : matches) {
         shown.Append(in, at, m.start);
@@ -126,9 +141,15 @@ std::string EmojiText::GetNoHrefText(const std::string& input) {
     }
     shown.Append(in, at, in.size());
 
-    TrackedText s = in.WithoutMatches(REGEX_TAGS());
+    TrackedText s = in.WithoutMatches(REGEX_TAGS(), &ok);
     TrackedText counted;
-    s_HrefRegex().FindAll(s.text(), matches);
+    if (!s_HrefRegex().FindAll(s.text(), matches)) ok = false;
+    if (!ok) {
+        // Past the work bound: no links, the markup shown as typed, and this text not scanned again.
+        unscannable_ = input;
+        BoundedRegex::LogBound("EmojiText", in.text().size());
+        return noLinks();
+    }
     at = 0;
     for (const auto& m : matches) {
         counted.Append(s, at, m.start);

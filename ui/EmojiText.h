@@ -108,4 +108,6 @@ private:
     // Per quad of the built mesh: the link-space index of its character.
     std::vector<int> quadLink_;
     std::unordered_map<int, EmojiInfo> positions_;
+    // The last text whose markup ran past the scan bound: built without links, not scanned again.
+    std::string unscannable_;
 };

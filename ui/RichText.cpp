@@ -17,20 +17,23 @@ using namespace vessa;
 namespace {
 
 // The link text's own stripping: style tags, then blanks (link markup stays).
-TrackedText ReplaceRichText(const TrackedText& text) {
-    static const BoundedRegex color(u"<color=(.+?)>");
-    static const BoundedRegex size(u"<size=\\d+>");
-    TrackedText s = text.WithoutMatches(color);
+TrackedText ReplaceRichText(const TrackedText& text, bool& ok) {
+    static const auto* color = new BoundedRegex(u"<color=(.+?)>");
+    static const auto* size = new BoundedRegex(u"<size=\\d+>");
+    TrackedText s = text.WithoutMatches(*color, &ok);
     for (auto tag : {u"</color>", u"<b>", u"</b>", u"<i>"}) s = s.WithoutLiteral(tag);
-    s = s.WithoutMatches(size);
+    s = s.WithoutMatches(*size, &ok);
     for (auto tag : {u"</size>", u"</i>"}) s = s.WithoutLiteral(tag);
     return s.WithoutUnits(u"\n\t\r ");
 }
 
 // `text` with each link replaced by its shown text (group 2).
-TrackedText WithoutLinkMarkup(const TrackedText& text, const BoundedRegex& re) {
+TrackedText WithoutLinkMarkup(const TrackedText& text, const BoundedRegex& re, bool& ok) {
     std::vector<BoundedRegex::Match> matches;
-    if (!re.FindAll(text.text(), matches)) return text;
+    if (!re.FindAll(text.text(), matches)) {
+        ok = false;
+        return text;
+    }
     TrackedText out;
     int at = 0;
     for (const auto& m : matches) {
@@ -62,17 +65,29 @@ const BoundedRegex& RichText::hrefRegex() {
 }
 
 std::string RichText::GetRealText() const {
-    return utf::FromUtf16(WithoutLinkMarkup(TrackedText(utf::ToUtf16(m_Text)), hrefRegex()).text());
+    if (m_Text == unscannable_) return m_Text;
+    bool ok = true;
+    std::string shown = utf::FromUtf16(WithoutLinkMarkup(TrackedText(utf::ToUtf16(m_Text)), hrefRegex(), ok).text());
+    return ok ? shown : m_Text;
+}
+
+std::string RichText::NoLinks(const std::string& text) {
+    mHrefInfos.clear();
+    mTextBuilder.clear();
+    shownCounted_.assign(utf::ToUtf16(text).size(), -1);
+    return text;
 }
 
 std::string RichText::HrefFilter(const std::string& text) {
+    if (text == unscannable_) return NoLinks(text);
+    bool ok = true;
     TrackedText input(utf::ToUtf16(text));
-    TrackedText s = ReplaceRichText(input);
+    TrackedText s = ReplaceRichText(input, ok);
     mHrefInfos.clear();
     mTextBuilder.clear();
     TrackedText counted;
     std::vector<BoundedRegex::Match> matches;
-    hrefRegex().FindAll(s.text(), matches);
+    if (!hrefRegex().FindAll(s.text(), matches)) ok = false;
     int at = 0;
     for (const auto& m : matches) {
         counted.Append(s, at, m.start);
@@ -89,7 +104,13 @@ std::string RichText::HrefFilter(const std::string& text) {
     mTextBuilder = counted.text();
 
     std::vector<int> countedOfInput = counted.IndexOfOrigin(input.size());
-    TrackedText shown = WithoutLinkMarkup(input, hrefRegex());
+    TrackedText shown = WithoutLinkMarkup(input, hrefRegex(), ok);
+    if (!ok) {
+        // Past the work bound: no links, the markup shown as typed, and this text not scanned again.
+        unscannable_ = text;
+        BoundedRegex::LogBound("RichText", input.text().size());
+        return NoLinks(text);
+    }
     shownCounted_.resize(shown.size());
     for (int i = 0; i < shown.size(); ++i) shownCounted_[i] = countedOfInput[shown.origin()[i]];
     return utf::FromUtf16(shown.text());

@@ -64,10 +64,13 @@ protected:
 
 private:
     std::string HrefFilter(const std::string& text);
+    std::string NoLinks(const std::string& text);
     void CalcBoundsInfo(vessa::VertexHelper& vh);
     void AddUnderLine(vessa::VertexHelper& vh, const vessa::TextGenerationSettings& settings);
 
     // Counted (link) index of every character of the shown text, -1 for characters not counted.
     std::vector<int> shownCounted_;
     std::vector<int> countedOfQuad_;
+    // The last text whose markup ran past the scan bound: built without links, not scanned again.
+    std::string unscannable_;
 };

@@ -15,7 +15,14 @@ const BoundedRegex& TextEffectText::REGEX_TAGS() {
 
 void TextEffectText::Layout(const Text& text) {
     TrackedText s(utf::ToUtf16(text.text()));
-    if (text.supportRichText()) s = s.WithoutMatches(REGEX_TAGS());
+    if (text.supportRichText() && text.text() != unscannable_) {
+        bool ok = true;
+        s = s.WithoutMatches(REGEX_TAGS(), &ok);
+        if (!ok) {
+            unscannable_ = text.text();  // its tags stay, and it is not scanned again
+            BoundedRegex::LogBound("text effect", s.text().size());
+        }
+    }
     chars_ = s.text();
     RectTransform* rt = text.rectTransform();
     TextGenerationSettings settings = text.GetGenerationSettings(rt ? rt->rect().size() : Vector2::zero());

@@ -30,4 +30,5 @@ private:
     std::u16string chars_;
     std::vector<int> quadOf_;
     vessa::TextGenerator generator_;
+    std::string unscannable_;
 };

@@ -13,9 +13,13 @@ void TrackedText::Append(const TrackedText& from, int start, int end) {
     origin_.insert(origin_.end(), from.origin_.begin() + start, from.origin_.begin() + end);
 }
 
-TrackedText TrackedText::WithoutMatches(const BoundedRegex& re) const {
+TrackedText TrackedText::WithoutMatches(const BoundedRegex& re, bool* ok) const {
     std::vector<BoundedRegex::Match> matches;
-    if (!re.FindAll(text_, matches) || matches.empty()) return *this;
+    if (!re.FindAll(text_, matches)) {
+        if (ok) *ok = false;
+        return *this;
+    }
+    if (matches.empty()) return *this;
     TrackedText out;
     int at = 0;
     for (const auto& m : matches) {

@@ -23,8 +23,8 @@ public:
     int size() const { return static_cast<int>(text_.size()); }
 
     void Append(const TrackedText& from, int start, int end);  // units [start, end) of `from`
-    // Without every match of `re` (unchanged when the scan hits its work bound).
-    TrackedText WithoutMatches(const BoundedRegex& re) const;
+    // Without every match of `re`; unchanged, with *ok cleared, when the scan hits its work bound.
+    TrackedText WithoutMatches(const BoundedRegex& re, bool* ok = nullptr) const;
     TrackedText WithoutLiteral(std::u16string_view literal) const;
     TrackedText WithoutUnits(std::u16string_view units) const;
 

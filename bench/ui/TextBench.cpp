@@ -81,7 +81,9 @@ void BM_EmojiTextBuildChatLine(benchmark::State& state) {
     EmojiText::AddEmojiInfo("{smile}", 0.25f, 0.5f, 0.125f);
     auto* t = stage.Make<EmojiText>();
     t->UpdateTextContent(ChatLine());
+    const bool layout = state.range(0) != 0;
     for (auto _ : state) {
+        if (layout) t->cachedTextGenerator().Invalidate();  // a new line: laid out afresh
         t->SetVerticesDirty();
         t->Rebuild();
         benchmark::DoNotOptimize(t->mesh().vertices.data());
@@ -90,20 +92,23 @@ void BM_EmojiTextBuildChatLine(benchmark::State& state) {
     state.counters["links"] = static_cast<double>(t->hrefInfos().size());
     EmojiText::ClearEmojiInfo();
 }
-BENCHMARK(BM_EmojiTextBuildChatLine);
+// Arg 0: the text's layout is cached (a rebuild of the same line); 1: laid out every time.
+BENCHMARK(BM_EmojiTextBuildChatLine)->Arg(0)->Arg(1);
 
 void BM_RichTextBuildChatLine(benchmark::State& state) {
     Stage stage;
     auto* t = stage.Make<RichText>();
     t->set_text(ChatLine());
+    const bool layout = state.range(0) != 0;
     for (auto _ : state) {
+        if (layout) t->cachedTextGenerator().Invalidate();
         t->SetVerticesDirty();
         t->Rebuild();
         benchmark::DoNotOptimize(t->mesh().vertices.data());
     }
     state.counters["quads"] = static_cast<double>(t->mesh().vertices.size() / 4);
 }
-BENCHMARK(BM_RichTextBuildChatLine);
+BENCHMARK(BM_RichTextBuildChatLine)->Arg(0)->Arg(1);
 
 void BM_OutlineBoldSteadyState(benchmark::State& state) {
     Stage stage;
@@ -140,12 +145,14 @@ void BM_FontRefreshFrame1000Handles(benchmark::State& state) {
     }
     Font* other = Object::New<Font>("Other");  // rebuilt, but no handle uses it: the walk alone
     stage.player->Step(1.0 / 60);
+    const bool rebuilt = state.range(0) != 0;
     for (auto _ : state) {
-        manager->OnFontRebuild(other);
+        if (rebuilt) manager->OnFontRebuild(other);
         stage.player->Step(1.0 / 60);
     }
     state.counters["handles"] = manager->handleCount();
 }
-BENCHMARK(BM_FontRefreshFrame1000Handles);
+// Arg 0: a frame without a rebuilt font (the baseline of 1,000 objects); 1: the manager walks.
+BENCHMARK(BM_FontRefreshFrame1000Handles)->Arg(0)->Arg(1);
 
 }  // namespace

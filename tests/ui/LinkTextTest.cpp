@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/Logger.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UITestSupport.h"
+#include "ui/EmojiText.h"
 #include "ui/RichText.h"
 
 using namespace vessa;
@@ -154,6 +156,41 @@ TEST_F(LinkTextTest, BuildKeepsTheTextAndIsTheBaseMeshWithoutLinks) {
     // Preferred sizes measure the shown text.
     RichText* link = Make("<url=u>abcd</url>");
     EXPECT_FLOAT_EQ(link->preferredWidth(), 40);
+}
+
+// Guards the scan bound on untrusted text: thousands of unclosed link tags (a lazy pattern's
+// quadratic case) make the text one without links, shown as typed, with one warning however often
+// it is built and no exception; a normal chat line stays far below the bound.
+TEST_F(LinkTextTest, MarkupPastTheScanBoundIsShownAsTyped) {
+    std::string flood;
+    for (int i = 0; i < 3000; ++i) flood += "<url=a>b";
+    flood += "<url=z>real";  // nothing closes: every start scans to the end
+    int warnings = 0;
+    int id = Logger::AddMainThreadCallback([&](const std::string& text, const std::string&, LogType type) {
+        if (type == LogType::Warning && text.find("takes too long to scan") != std::string::npos) ++warnings;
+    });
+    RichText* rich = Make(flood, {400, 50});
+    rich->set_horizontalOverflow(HorizontalWrapMode::Overflow);
+    auto* emoji = MakeGraphic<EmojiText>("emoji", canvas->transform(), {400, 50});
+    emoji->UpdateTextContent(flood);
+    Step();
+    rich->SetVerticesDirty();
+    emoji->RefreshText();
+    Step();
+    Logger::RemoveCallback(id);
+    EXPECT_EQ(warnings, 2) << "one for each control";
+    EXPECT_TRUE(rich->hrefInfos().empty());
+    EXPECT_TRUE(rich->GetRealText() == flood);
+    EXPECT_TRUE(rich->text() == flood);
+    EXPECT_EQ(rich->mesh().vertices.size(), rich->cachedTextGenerator().verts().size()) << "no underline";
+    EXPECT_TRUE(emoji->hrefInfos().empty());
+    EXPECT_TRUE(emoji->noHrefText == flood);
+
+    std::string chat;
+    for (int i = 0; i < 20; ++i) chat += "<url=a>b c d e f g</url> and <url=b";
+    RichText* normal = Make(chat);
+    Step();
+    EXPECT_EQ(normal->hrefInfos().size(), 20u);
 }
 
 }  // namespace
