@@ -4,7 +4,9 @@
 
 #include "engine/ui/TextUtf.h"
 
-BlankList::BlankList(std::vector<std::string> initial) : items_(std::move(initial)) { Refresh(); }
+BlankList::BlankList(std::vector<std::string> initial) : items_(std::move(initial)) {
+    Refresh();
+}
 
 bool BlankList::IsEmptyCharString(const std::string& s) const {
     return std::find(items_.begin(), items_.end(), s) != items_.end();
@@ -28,7 +30,9 @@ void BlankList::ClearEmptyString() {
     single_.clear();
 }
 
-bool BlankList::IsBlank(char16_t c) const { return single_.find(c) != std::u16string::npos; }
+bool BlankList::IsBlank(char16_t c) const {
+    return single_.find(c) != std::u16string::npos;
+}
 
 void BlankList::Refresh() {
     single_.clear();

@@ -25,7 +25,8 @@ const icu::UnicodeString& Empty() {
 // scan returns.
 icu::UnicodeString Alias(std::u16string_view text) {
     if (text.empty()) return icu::UnicodeString();
-    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.data()),
+                              static_cast<int32_t>(text.size()));
 }
 
 }  // namespace
@@ -33,14 +34,16 @@ icu::UnicodeString Alias(std::u16string_view text) {
 BoundedRegex::BoundedRegex(std::u16string_view pattern, bool dotAll) : pattern_(pattern) {
     UParseError where{};
     UErrorCode status = U_ZERO_ERROR;
-    compiled_.reset(icu::RegexPattern::compile(icu::UnicodeString(reinterpret_cast<const UChar*>(pattern_.data()),
-                                                                  static_cast<int32_t>(pattern_.size())),
-                                               dotAll ? UREGEX_DOTALL : 0, where, status));
+    compiled_.reset(
+        icu::RegexPattern::compile(icu::UnicodeString(reinterpret_cast<const UChar*>(pattern_.data()),
+                                                      static_cast<int32_t>(pattern_.size())),
+                                   dotAll ? UREGEX_DOTALL : 0, where, status));
     if (U_FAILURE(status) || !compiled_)
         throw std::invalid_argument("regular expression \"" + vessa::utf::FromUtf16(pattern_) + "\": " +
                                     u_errorName(status) + " at offset " + std::to_string(where.offset));
     matcher_.reset(compiled_->matcher(status));
-    if (U_FAILURE(status)) throw std::runtime_error(std::string("regular expression: ") + u_errorName(status));
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("regular expression: ") + u_errorName(status));
     matcher_->setMatchCallback(&CountTick, &ticks_, status);
 }
 
@@ -82,6 +85,7 @@ bool BoundedRegex::Matches(std::u16string_view text) const {
 }
 
 void BoundedRegex::LogBound(std::string_view control, size_t textLength) {
-    vessa::Debug::LogWarning(std::string(control) + ": the markup of a text of " + std::to_string(textLength) +
+    vessa::Debug::LogWarning(std::string(control) + ": the markup of a text of " +
+                             std::to_string(textLength) +
                              " units takes too long to scan; it is shown as typed");
 }

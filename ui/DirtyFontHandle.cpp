@@ -5,7 +5,9 @@
 
 namespace Game::Vek {
 
-void DirtyFontHandle::Awake() { text = gameObject()->GetComponent<vessa::Text>(); }
+void DirtyFontHandle::Awake() {
+    text = gameObject()->GetComponent<vessa::Text>();
+}
 
 void DirtyFontHandle::OnEnable() {
     if (DirtyFontHandleManager* m = DirtyFontHandleManager::Instance()) m->AddDirtyFontHandle(this);

@@ -24,7 +24,9 @@ void Erase(std::vector<vessa::Ref<T>>& list, const T* item) {
 }
 }  // namespace
 
-DirtyFontHandleManager* DirtyFontHandleManager::Instance() { return m_instance().Get(); }
+DirtyFontHandleManager* DirtyFontHandleManager::Instance() {
+    return m_instance().Get();
+}
 
 void DirtyFontHandleManager::Awake() {
     m_instance() = this;
@@ -50,8 +52,12 @@ void DirtyFontHandleManager::AddTextHandle(vessa::Text* text) {
     if (text && !Contains(m_textList, text)) m_textList.emplace_back(text);
 }
 
-void DirtyFontHandleManager::RemoveDirtyFontHandle(DirtyFontHandle* handle) { Erase(m_handleList, handle); }
-void DirtyFontHandleManager::RemoveTextHandle(vessa::Text* text) { Erase(m_textList, text); }
+void DirtyFontHandleManager::RemoveDirtyFontHandle(DirtyFontHandle* handle) {
+    Erase(m_handleList, handle);
+}
+void DirtyFontHandleManager::RemoveTextHandle(vessa::Text* text) {
+    Erase(m_textList, text);
+}
 
 void DirtyFontHandleManager::OnFontRebuild(vessa::Font* font) {
     if (!font) return;

@@ -75,15 +75,23 @@ void EmojiText::AddEmojiInfo(const std::string& key, float x, float y, float siz
     EmojiIndex()[key] = EmojiInfo{x, y, size, 0};
 }
 
-void EmojiText::RemoveEmojiInfo(const std::string& key) { EmojiIndex().erase(key); }
-void EmojiText::ClearEmojiInfo() { EmojiIndex().clear(); }
+void EmojiText::RemoveEmojiInfo(const std::string& key) {
+    EmojiIndex().erase(key);
+}
+void EmojiText::ClearEmojiInfo() {
+    EmojiIndex().clear();
+}
 
 void EmojiText::AddEmojiPatterns(const std::string& pattern) {
     Patterns().push_back(std::make_unique<BoundedRegex>(utf::ToUtf16(pattern)));
 }
 
-void EmojiText::ClearEmojiPatterns() { Patterns().clear(); }
-int EmojiText::patternCount() { return static_cast<int>(Patterns().size()); }
+void EmojiText::ClearEmojiPatterns() {
+    Patterns().clear();
+}
+int EmojiText::patternCount() {
+    return static_cast<int>(Patterns().size());
+}
 
 bool EmojiText::IsEmojiCharacter(char16_t c) {
     std::u16string one(1, c);
@@ -294,11 +302,13 @@ void EmojiText::BuildQuads(VertexHelper& vh, const std::vector<UIVertex>& V, flo
                     info.endIndex = std::max(0, info.endIndex - 4 * (E.len - 1));
                 }
             }
-            UIVertex Q[4] = {V[i + 3], V[i + 2], V[i + 1], V[i]};  // bottom-left, bottom-right, top-right, top-left
+            UIVertex Q[4] = {V[i + 3], V[i + 2], V[i + 1],
+                             V[i]};  // bottom-left, bottom-right, top-right, top-left
             const float w = (V[i + 1].position.x - V[i].position.x) * emojiScale;
             Q[1].position.x += w;
             Q[2].position.x += w;
-            const float h = ((Q[2].position.x - Q[3].position.x) - (Q[2].position.y - Q[1].position.y)) * 0.5f;
+            const float h =
+                ((Q[2].position.x - Q[3].position.x) - (Q[2].position.y - Q[1].position.y)) * 0.5f;
             if (h != 0) {
                 Q[0].position.y -= h;
                 Q[1].position.y -= h;
@@ -332,7 +342,8 @@ void EmojiText::BuildQuads(VertexHelper& vh, const std::vector<UIVertex>& V, flo
                 Q[1].position.y -= textOffsetY;
                 Q[0].position.y -= textOffsetY;
             }
-            const float inset = emojiOffset + 0.5f * E.size / static_cast<float>(emojiSize != 0 ? emojiSize : 1);
+            const float inset =
+                emojiOffset + 0.5f * E.size / static_cast<float>(emojiSize != 0 ? emojiSize : 1);
             Q[0].uv1 = Vector2(E.x + inset, E.y + inset);
             Q[1].uv1 = Vector2(E.x + E.size - inset, E.y + inset);
             Q[2].uv1 = Vector2(E.x + E.size - inset, E.y + E.size - inset);

@@ -4,6 +4,8 @@
 
 namespace vessa::UI {
 
-void Empty4Raycast::OnPopulateMesh(VertexHelper& vh) { vh.Clear(); }
+void Empty4Raycast::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+}
 
 }  // namespace vessa::UI

@@ -33,8 +33,10 @@ void InputFieldScaler::Awake() {
     InputField* field = inputField();
     if (Text* t = textComponent()) t->set_fontSize(fontSize);
     if (field) {
-        if (auto* placeholder = dynamic_cast<Text*>(field->placeholder())) placeholder->set_fontSize(fontSize);
-        field->set_lineType(fixedWidth ? InputField::LineType::MultiLineNewline : InputField::LineType::SingleLine);
+        if (auto* placeholder = dynamic_cast<Text*>(field->placeholder()))
+            placeholder->set_fontSize(fontSize);
+        field->set_lineType(fixedWidth ? InputField::LineType::MultiLineNewline
+                                       : InputField::LineType::SingleLine);
     }
     if (RectTransform* rt = rectTransform()) originalSize = rt->sizeDelta();
     SetSize(RectTransform::Axis::Vertical);
@@ -42,11 +44,13 @@ void InputFieldScaler::Awake() {
 
 void InputFieldScaler::OnEnable() {
     UIBehaviour::OnEnable();
-    if (InputField* f = inputField()) f->onValueChanged().AddListener(this, &InputFieldScaler::OnValueChanged);
+    if (InputField* f = inputField())
+        f->onValueChanged().AddListener(this, &InputFieldScaler::OnValueChanged);
 }
 
 void InputFieldScaler::OnDisable() {
-    if (InputField* f = inputField()) f->onValueChanged().RemoveListener(this, &InputFieldScaler::OnValueChanged);
+    if (InputField* f = inputField())
+        f->onValueChanged().RemoveListener(this, &InputFieldScaler::OnValueChanged);
     UIBehaviour::OnDisable();
 }
 
@@ -82,8 +86,9 @@ float InputFieldScaler::offsetTextComponentLeftRingt() const {
 float InputFieldScaler::offsetHeight() const {
     if (_offsetHeight == 0) {
         if (Text* t = textComponent())
-            _offsetHeight = _generatorForLayout.GetPreferredHeight(text(), t->GetGenerationSettings(Vector2::zero())) /
-                            t->pixelsPerUnit();
+            _offsetHeight =
+                _generatorForLayout.GetPreferredHeight(text(), t->GetGenerationSettings(Vector2::zero())) /
+                t->pixelsPerUnit();
     }
     return _offsetHeight;
 }

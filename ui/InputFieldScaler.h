@@ -21,7 +21,10 @@ class InputFieldScaler : public vessa::UIBehaviour, public vessa::ILayoutElement
 public:
     InputFieldScaler() = default;
     InputFieldScaler(const InputFieldScaler& o)
-        : UIBehaviour(o), fontSize(o.fontSize), fixedWidth(o.fixedWidth), keepInitWidthSize(o.keepInitWidthSize),
+        : UIBehaviour(o),
+          fontSize(o.fontSize),
+          fixedWidth(o.fixedWidth),
+          keepInitWidthSize(o.keepInitWidthSize),
           priority(o.priority) {}
 
     vessa::Text* textComponent() const;

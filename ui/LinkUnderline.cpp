@@ -9,7 +9,8 @@ void LinkUnderline::DashQuad(const TextGenerationSettings& settings, UIVertex da
     TextGenerator generator;
     generator.Populate("\xE2\x80\x94", settings);
     const auto& verts = generator.verts();
-    for (int k = 0; k < 4; ++k) dash[k] = k < static_cast<int>(verts.size()) ? verts[k] : UIVertex::simpleVert();
+    for (int k = 0; k < 4; ++k)
+        dash[k] = k < static_cast<int>(verts.size()) ? verts[k] : UIVertex::simpleVert();
 }
 
 void LinkUnderline::DrawUnderLineQuad(VertexHelper& vh, const UIVertex dash[4], UIVertex temp[4],

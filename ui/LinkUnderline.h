@@ -19,7 +19,7 @@ public:
     // generator (blank vertices when the font draws nothing).
     static void DashQuad(const vessa::TextGenerationSettings& settings, vessa::UIVertex dash[4]);
     // Appends the underline quad from `start` to `end`; `temp` is the caller's scratch quad.
-    static void DrawUnderLineQuad(vessa::VertexHelper& vh, const vessa::UIVertex dash[4], vessa::UIVertex temp[4],
-                                  const vessa::Vector3& start, const vessa::Vector3& end,
-                                  const vessa::Color32& color, int fontSize);
+    static void DrawUnderLineQuad(vessa::VertexHelper& vh, const vessa::UIVertex dash[4],
+                                  vessa::UIVertex temp[4], const vessa::Vector3& start,
+                                  const vessa::Vector3& end, const vessa::Color32& color, int fontSize);
 };

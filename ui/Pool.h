@@ -35,7 +35,8 @@ public:
 
     void Recycle(T* item) {
         if (!_stack.empty() && _stack.back() == item)
-            throw std::logic_error("Internal error. Trying to destroy object that is already released to pool.");
+            throw std::logic_error(
+                "Internal error. Trying to destroy object that is already released to pool.");
         if (_actionOnRecycle) _actionOnRecycle(*item);
         _stack.push_back(item);
     }

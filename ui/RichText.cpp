@@ -60,14 +60,16 @@ RichText::RichText() = default;
 RichText::RichText(const RichText& o) : Text(o), bDrawUnderLine(o.bDrawUnderLine) {}
 
 const BoundedRegex& RichText::hrefRegex() {
-    static const auto* re = new BoundedRegex(u"<url=([^>\\n\\s]+)>(.*?)(</url>)", true);  // no destructor at exit
+    static const auto* re =
+        new BoundedRegex(u"<url=([^>\\n\\s]+)>(.*?)(</url>)", true);  // no destructor at exit
     return *re;
 }
 
 std::string RichText::GetRealText() const {
     if (m_Text == unscannable_) return m_Text;
     bool ok = true;
-    std::string shown = utf::FromUtf16(WithoutLinkMarkup(TrackedText(utf::ToUtf16(m_Text)), hrefRegex(), ok).text());
+    std::string shown =
+        utf::FromUtf16(WithoutLinkMarkup(TrackedText(utf::ToUtf16(m_Text)), hrefRegex(), ok).text());
     return ok ? shown : m_Text;
 }
 
@@ -178,7 +180,8 @@ void RichText::AddUnderLine(VertexHelper& vh, const TextGenerationSettings& sett
     for (const HrefInfo& info : mHrefInfos)
         for (const Rect& box : info.boxes)
             LinkUnderline::DrawUnderLineQuad(vh, dash, m_TempVerts, Vector3(box.x, box.y, 0),
-                                             Vector3(box.x + box.width, box.y, 0), Color32(info.color), fontSize());
+                                             Vector3(box.x + box.width, box.y, 0), Color32(info.color),
+                                             fontSize());
 }
 
 void RichText::OnPointerClick(PointerEventData& eventData) {
@@ -199,7 +202,8 @@ void RichText::OnPointerClick(PointerEventData& eventData) {
 }
 
 float RichText::preferredWidth() const {
-    return cachedTextGeneratorForLayout().GetPreferredWidth(GetRealText(), GetGenerationSettings(Vector2::zero())) /
+    return cachedTextGeneratorForLayout().GetPreferredWidth(GetRealText(),
+                                                            GetGenerationSettings(Vector2::zero())) /
            pixelsPerUnit();
 }
 

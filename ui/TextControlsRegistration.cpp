@@ -59,7 +59,9 @@ char16_t UnitFromString(const std::string& s) {
 void RegisterLinkControls(lua::Registry& reg) {
     reg.Class<RichText>("RichText")
         .Method("SetOnHrefClick",
-                [](RichText& t, lua::FunctionHandle fn) { t.SetOnHrefClick(FromScript<RichText::VoidOnHrefClick>(fn)); })
+                [](RichText& t, lua::FunctionHandle fn) {
+                    t.SetOnHrefClick(FromScript<RichText::VoidOnHrefClick>(fn));
+                })
         .Method("ClearHrefClick", &RichText::ClearHrefClick)
         .Method("OnPointerClick", &RichText::OnPointerClick)
         .Field("bDrawUnderLine", &RichText::bDrawUnderLine)
@@ -80,8 +82,10 @@ void RegisterLinkControls(lua::Registry& reg) {
         .StaticMethod("ClearEmojiInfo", &E::ClearEmojiInfo)
         .StaticMethod("AddEmojiPatterns", &E::AddEmojiPatterns)
         .StaticMethod("ClearEmojiPatterns", &E::ClearEmojiPatterns)
-        .StaticMethod("IsEmojiCharacter", [](double unit) { return E::IsEmojiCharacter(UnitFromNumber(unit)); })
-        .StaticMethod("IsEmojiCharacter", [](const std::string& s) { return E::IsEmojiCharacter(UnitFromString(s)); })
+        .StaticMethod("IsEmojiCharacter",
+                      [](double unit) { return E::IsEmojiCharacter(UnitFromNumber(unit)); })
+        .StaticMethod("IsEmojiCharacter",
+                      [](const std::string& s) { return E::IsEmojiCharacter(UnitFromString(s)); })
         .StaticProperty("s_HrefRegex", [] { return vessa::utf::FromUtf16(E::s_HrefRegex().pattern()); })
         .Property(
             "text", [](const E& t) { return t.text(); }, [](E& t, const std::string& v) { t.set_text(v); })
@@ -127,8 +131,9 @@ void RegisterTextEffects(lua::Registry& reg) {
     BlankListOps(spacing);
 
     auto visible = reg.Class<UITextVisible>("UITextVisible");
-    visible.Property("visibleCharacterCount", &UITextVisible::visibleCharacterCount,
-                     &UITextVisible::set_visibleCharacterCount)
+    visible
+        .Property("visibleCharacterCount", &UITextVisible::visibleCharacterCount,
+                  &UITextVisible::set_visibleCharacterCount)
         .Property("textComponent", [](const UITextVisible& s) { return s.textComponent.Get(); })
         .Method("ModifyMesh", &UITextVisible::ModifyMesh);
     BlankListOps(visible);

@@ -31,5 +31,6 @@ void TextEffectText::Layout(const Text& text) {
     quadOf_.assign(chars_.size(), -1);
     const std::vector<int>& source = generator_.quadSourceIndex();
     for (size_t q = 0; q < source.size(); ++q)
-        if (source[q] >= 0 && source[q] < static_cast<int>(quadOf_.size())) quadOf_[source[q]] = static_cast<int>(q);
+        if (source[q] >= 0 && source[q] < static_cast<int>(quadOf_.size()))
+            quadOf_[source[q]] = static_cast<int>(q);
 }

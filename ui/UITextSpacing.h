@@ -17,7 +17,9 @@ class UITextSpacing : public vessa::BaseMeshEffect {
 public:
     UITextSpacing() = default;
     UITextSpacing(const UITextSpacing& o)
-        : BaseMeshEffect(o), m_Offset(o.m_Offset), bEmptySpaceExtend(o.bEmptySpaceExtend),
+        : BaseMeshEffect(o),
+          m_Offset(o.m_Offset),
+          bEmptySpaceExtend(o.bEmptySpaceExtend),
           bStartEmptySpaceExtend(o.bStartEmptySpaceExtend) {}
 
     float offset() const { return m_Offset; }

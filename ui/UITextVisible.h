@@ -13,7 +13,8 @@ class UITextVisible : public vessa::BaseMeshEffect {
     VESSA_OBJECT(UITextVisible, vessa::BaseMeshEffect)
 public:
     UITextVisible() = default;
-    UITextVisible(const UITextVisible& o) : BaseMeshEffect(o), m_VisibleCharacterCount(o.m_VisibleCharacterCount) {}
+    UITextVisible(const UITextVisible& o)
+        : BaseMeshEffect(o), m_VisibleCharacterCount(o.m_VisibleCharacterCount) {}
 
     int visibleCharacterCount() const { return m_VisibleCharacterCount; }
     void set_visibleCharacterCount(int v);

@@ -2,6 +2,10 @@
 
 #include "ui/TextControlsRegistration.h"
 
-void RegisterUi(lua::Registry& reg) { RegisterTextControls(reg); }
+void RegisterUi(lua::Registry& reg) {
+    RegisterTextControls(reg);
+}
 
-void RegisterUiComponentTypes() { RegisterTextControlTypes(); }
+void RegisterUiComponentTypes() {
+    RegisterTextControlTypes();
+}

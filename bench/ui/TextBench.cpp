@@ -31,8 +31,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace vessa;
 
@@ -67,10 +71,18 @@ std::string ChatLine() {
     int k = 0;
     while (s.size() < 500) {
         switch (k++ % 6) {
-            case 0: s += "<url=item:" + std::to_string(k) + ">[Sword " + std::to_string(k) + "]</url> "; break;
-            case 1: s += "{smile} "; break;
-            case 2: s += "<color=#ff0000>look</color> "; break;
-            default: s += "words here "; break;
+            case 0:
+                s += "<url=item:" + std::to_string(k) + ">[Sword " + std::to_string(k) + "]</url> ";
+                break;
+            case 1:
+                s += "{smile} ";
+                break;
+            case 2:
+                s += "<color=#ff0000>look</color> ";
+                break;
+            default:
+                s += "words here ";
+                break;
         }
     }
     return s;
@@ -130,7 +142,8 @@ void BM_OutlineBoldSteadyState(benchmark::State& state) {
         allocations += gAllocations.load() - before;
         benchmark::DoNotOptimize(vh.vertices().data());
     }
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["vertices"] = static_cast<double>(vh.currentVertCount());
 }
 BENCHMARK(BM_OutlineBoldSteadyState);

@@ -99,10 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& info : r->hrefInfos()) {
             CheckRange(info, counted);
             boxes += static_cast<int>(info.boxes.size());
-            if (info.startIndex / 4 > lastDrawn) Check(info.boxes.empty(), "a link past the mesh has no boxes");
+            if (info.startIndex / 4 > lastDrawn)
+                Check(info.boxes.empty(), "a link past the mesh has no boxes");
         }
         const int quads = static_cast<int>(r->mesh().vertices.size() / 4);
-        Check(quads == glyphQuads + (r->bDrawUnderLine ? boxes : 0), "link text: glyphs plus one underline per box");
+        Check(quads == glyphQuads + (r->bDrawUnderLine ? boxes : 0),
+              "link text: glyphs plus one underline per box");
         Check(r->text() == text, "the text as set survives the build");
     }
 
@@ -126,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const int quads = static_cast<int>(e->mesh().vertices.size() / 4);
         const int underlines = e->bHrefUnderLine ? boxes : 0;
-        Check(quads >= underlines && quads - underlines <= generated, "emoji text: quads within the generator's");
+        Check(quads >= underlines && quads - underlines <= generated,
+              "emoji text: quads within the generator's");
     }
     return 0;
 }

@@ -61,9 +61,9 @@ TEST_F(LayoutHelpersTest, GradientOverThreeLinesAndAFlatMesh) {
     Step();
     const auto& v = t->mesh().vertices;
     ASSERT_EQ(v.size(), 12u);
-    EXPECT_TRUE(v[0].color == Color32(255, 0, 0, 255));  // top of 'a'
+    EXPECT_TRUE(v[0].color == Color32(255, 0, 0, 255));   // top of 'a'
     EXPECT_TRUE(v[11].color == Color32(0, 0, 255, 255));  // bottom of 'c'
-    const Color32 mid = v[4].color;  // top of 'b': a third of the way down
+    const Color32 mid = v[4].color;                       // top of 'b': a third of the way down
     EXPECT_NEAR(mid.r, 170, 1);
     EXPECT_NEAR(mid.b, 85, 1);
 

@@ -31,7 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vessa;
 
-fs::path ScriptDir() { return fs::path(VESSA_SOURCE_DIR) / "tests/ui/scripts"; }
+fs::path ScriptDir() {
+    return fs::path(VESSA_SOURCE_DIR) / "tests/ui/scripts";
+}
 
 class UiScript : public vessa::test::UITest, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -65,7 +67,8 @@ protected:
             e->UpdateTextContent(text);
             t = e;
         } else {
-            t = kind == "RichText" ? rt->gameObject()->AddComponent<RichText>() : rt->gameObject()->AddComponent<Text>();
+            t = kind == "RichText" ? rt->gameObject()->AddComponent<RichText>()
+                                   : rt->gameObject()->AddComponent<Text>();
             t->set_fontSize(20);
             t->set_text(text);
         }
@@ -96,7 +99,8 @@ protected:
             Game::Vek::DirtyFontHandleManager::Instance()->OnFontRebuild(dynamic_cast<Text*>(c)->font());
         });
         reg.Function("UiTest.Refreshes", [this](Component* c) { return refreshes_[c]; });
-        reg.Function("UiTest.TextHandles", [] { return Game::Vek::DirtyFontHandleManager::Instance()->textCount(); });
+        reg.Function("UiTest.TextHandles",
+                     [] { return Game::Vek::DirtyFontHandleManager::Instance()->textCount(); });
     }
 
     Canvas* canvas_ = nullptr;
@@ -118,6 +122,7 @@ std::string ScriptName(const ::testing::TestParamInfo<std::string>& info) {
     return luatest::CaseName(fs::path(info.param).stem().string());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, UiScript, ::testing::ValuesIn(luatest::LuaScriptsIn(ScriptDir())), ScriptName);
+INSTANTIATE_TEST_SUITE_P(Scripts, UiScript, ::testing::ValuesIn(luatest::LuaScriptsIn(ScriptDir())),
+                         ScriptName);
 
 }  // namespace
