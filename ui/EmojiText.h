@@ -73,6 +73,9 @@ public:
     void OnPointerClick(vessa::PointerEventData& eventData) override;
     virtual std::string GetNoHrefText(const std::string& input);
     const std::vector<HrefInfo>& hrefInfos() const { return m_HrefInfos; }
+    // Per quad of the last build (underlines excluded): the link-space index of its character, -1
+    // when it has none.
+    const std::vector<int>& linkIndexOfQuad() const { return quadLink_; }
 
     std::string originText;
     int emojiSize = 32;

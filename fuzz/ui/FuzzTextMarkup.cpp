@@ -120,11 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e->Rebuild();
         const int counted = static_cast<int>(EmojiText::s_TextBuilder.size());
         const int generated = e->cachedTextGenerator().vertexCount() / 4;
-        int boxes = 0;
+        int boxes = 0, lastDrawn = -1;
+        for (int c : e->linkIndexOfQuad()) lastDrawn = std::max(lastDrawn, c);
         for (const auto& info : e->hrefInfos()) {
             CheckRange(info, counted);
             Check(info.originStartIndex >= info.startIndex, "the emoji shift only moves links back");
             boxes += static_cast<int>(info.boxes.size());
+            if (info.originStartIndex / 4 > lastDrawn) Check(info.boxes.empty(), "a link past the mesh has no boxes");
         }
         const int quads = static_cast<int>(e->mesh().vertices.size() / 4);
         const int underlines = e->bHrefUnderLine ? boxes : 0;

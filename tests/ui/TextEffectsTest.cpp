@@ -21,6 +21,14 @@
 using namespace vessa;
 using namespace vessa::test;
 
+// A text whose string code changes behind the setter's back (no dirty mark), as the text controls'
+// raw swap does.
+class RawText : public vessa::Text {
+    VESSA_OBJECT(RawText, vessa::Text)
+public:
+    void SetRaw(const std::string& s) { m_Text = s; }
+};
+
 namespace {
 
 class TextEffectsTest : public UITest {
@@ -174,14 +182,19 @@ TEST_F(TextEffectsTest, SmallTextHelpers) {
     art->UpdateFontSizeScale();
     EXPECT_EQ(num->transform()->localScale(), Vector3(0.75f, 0.75f, 0.75f));
 
-    Text* watched = Make("old");
+    auto* watched = Make<RawText>("old");
     auto* refresh = watched->gameObject()->AddComponent<Game::Vek::TextRefresh>();
     EXPECT_EQ(refresh->lastcontent, "old");
     Step();
-    EXPECT_FALSE(watched->verticesDirty());
-    watched->set_text("new");
+    int marks = 0;
+    watched->RegisterDirtyVerticesCallback([&] { ++marks; });
+    Step();
+    EXPECT_EQ(marks, 0) << "an unchanged string is left alone";
+    watched->SetRaw("new");
     Step();
     EXPECT_EQ(refresh->lastcontent, "new");
+    EXPECT_EQ(marks, 1) << "marked fully dirty once";
+    EXPECT_EQ(watched->mesh().vertices.size(), 12u) << "and rebuilt with the new string";
 }
 
 // Guards the pool: counts, reuse of the last released item, the double-release error for that item,
