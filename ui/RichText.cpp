@@ -208,7 +208,8 @@ float RichText::preferredWidth() const {
 }
 
 float RichText::preferredHeight() const {
-    Vector2 extents(GetPixelAdjustedRect().width, 0);
+    RectTransform* rt = rectTransform();
+    Vector2 extents(rt ? rt->rect().width : 0, 0);
     return cachedTextGeneratorForLayout().GetPreferredHeight(GetRealText(), GetGenerationSettings(extents)) /
            pixelsPerUnit();
 }

@@ -25,16 +25,16 @@ using namespace vessa;
 
 namespace {
 
-struct Scene {
+struct Stage {
     std::unique_ptr<Player> player;
     Canvas* canvas = nullptr;
     RichText* rich = nullptr;
     EmojiText* emoji = nullptr;
 };
 
-Scene& Get() {
-    static Scene* s = [] {
-        auto* scene = new Scene();
+Stage& Get() {
+    static Stage* s = [] {
+        auto* scene = new Stage();
         Screen::Configure(1920, 1080, 320, Rect());
         scene->player = std::make_unique<Player>(std::make_unique<ManualClock>());
         GameObject* c = GameObject::Create("Canvas");
@@ -81,7 +81,7 @@ void Configure(Text* t, uint8_t mode) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Scene& s = Get();
+    Stage& s = Get();
     const uint8_t mode = data[0];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     s.canvas->set_pixelPerfect(mode & 128);
