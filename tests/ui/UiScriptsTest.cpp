@@ -1,9 +1,10 @@
 // Runs every scripts/*.lua next to this file as one test case, each in a fresh headless Player with a
 // canvas, the font-refresh manager on a main object (as the script runtime makes it) and a VM with
 // the test engine classes, the "ui" registration, the `test` helper and the `UiTest` control: Make
-// (a text control under the canvas), Quads (its built quads), ClickLink (a click in the middle of a
-// link's first box), RebuildFont (the manager's rebuilt-font notice for a text's font) and Refreshes
-// (how often a text was marked dirty). A script runs as a coroutine; test.step() yields one frame.
+// (a text control under the canvas), Quads (its built quads, six indices each), VertexColor, ClickLink (a
+// click in the middle of a link's first box), RebuildFont (the manager's rebuilt-font notice for a text's
+// font) and Refreshes (how often a text was marked dirty). A script runs as a coroutine; test.step() yields
+// one frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +45,7 @@ protected:
         logId_ = Logger::AddMainThreadCallback([this](const std::string& c, const std::string&, LogType t) {
             logs_.lines.push_back(std::string(LogTypeName(t)) + ": " + c);
         });
+        RegisterUiComponentTypes();  // AddComponent by name from scripts
         lua::Preloads::RegisterStandard(state_);
         state_.Start();
         lua::Registry reg(state_);
@@ -84,7 +86,12 @@ protected:
         });
         reg.Function("UiTest.Quads", [](Component* c) {
             auto* g = dynamic_cast<Graphic*>(c);
-            return g ? static_cast<int>(g->mesh().vertices.size() / 4) : -1;
+            return g ? static_cast<int>(g->mesh().indices.size() / 6) : -1;  // quads or triangle pairs
+        });
+        // Colour of vertex k (1-based) of a graphic's mesh, as 0..255 channels.
+        reg.Function("UiTest.VertexColor", [](Component* c, int k) {
+            const Color32 v = dynamic_cast<Graphic*>(c)->mesh().vertices.at(k - 1).color;
+            return std::vector<int>{v.r, v.g, v.b, v.a};
         });
         reg.Function("UiTest.ClickLink", [](Component* c, int link) {
             std::vector<Rect> boxes;
