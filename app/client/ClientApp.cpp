@@ -38,7 +38,7 @@
 #include "script_runtime/LuaRegistrationList.h"
 #include "script_runtime/MainApp.h"
 #include "script_runtime/MainAppHooks.h"
-#include "ui/AnimationRegistration.h"
+#include "ui/UiRegistration.h"
 
 namespace vessa::client {
 
@@ -55,17 +55,17 @@ void RegisterEngineTypes() {
     RegisterStartupTypes();
     Game::Vek::RegisterScriptApiCoreTypes();
     Game::Vek::RegisterScriptApiEventsTypes();
-    RegisterUiAnimationTypes();
+    RegisterUiComponentTypes();
 }
 
 void FillRegistrationSlots() {
     LuaRegistrationList::SetSlot("engine", &lua::RegisterEngine);
     LuaRegistrationList::SetSlot("net.downloads", &RegisterDownloads);
+    LuaRegistrationList::SetSlot("ui", &RegisterUi);
     LuaRegistrationList::SetSlot("bridges", [](lua::Registry& reg) {
         Game::Vek::RegisterBridges(reg);
         Game::SDK::RegisterSdk(reg);
     });
-    LuaRegistrationList::SetSlot("ui", &RegisterUiAnimation);
 }
 
 void InstallHooks() {

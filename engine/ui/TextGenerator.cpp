@@ -306,6 +306,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     }
 
     verts_.clear();
+    quadSource_.clear();
     chars_.assign(u16.size() + 1, UICharInfo{});
     lines_.clear();
     float left = -s.pivot.x * ext.x, top = (1.0f - s.pivot.y) * ext.y;
@@ -345,6 +346,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
                     v.uv0 = uv[q];
                     verts_.push_back(v);
                 }
+                quadSource_.push_back(i);
                 if (!any) minX = x0, maxX = x1, minY = y0, maxY = y1, any = true;
                 minX = std::min(minX, x0), maxX = std::max(maxX, x1);
                 minY = std::min(minY, y0), maxY = std::max(maxY, y1);

@@ -11,6 +11,10 @@
 // Character indices (characters, lines) count UTF-16 code units of the text as given, tags
 // included; characters has one entry per code unit plus one for the end. Positions are in pixels
 // (layout units times scaleFactor), relative to the pivot of the generation extents.
+//
+// Since blanks, line breaks, controls and tags make no quads, quad k is not character k: code that
+// maps characters to quads (link boxes, reveal counts, emoji) reads quadSourceIndex, which gives
+// for every quad the UTF-16 index of the character it draws, in the text as given.
 #pragma once
 
 #include <string>
@@ -53,6 +57,8 @@ public:
     void GetCharacters(std::vector<UICharInfo>& out) const { out = chars_; }
     void GetLines(std::vector<UILineInfo>& out) const { out = lines_; }
     int vertexCount() const { return static_cast<int>(verts_.size()); }
+    // One entry per quad (vertexCount / 4): the UTF-16 index of its character; ascending.
+    const std::vector<int>& quadSourceIndex() const { return quadSource_; }
     int characterCount() const { return static_cast<int>(chars_.size()); }
     // Code units of the text on the lines that are shown.
     int characterCountVisible() const { return visibleChars_; }
@@ -69,6 +75,7 @@ private:
     std::vector<UIVertex> verts_;
     std::vector<UICharInfo> chars_;
     std::vector<UILineInfo> lines_;
+    std::vector<int> quadSource_;
     int visibleChars_ = 0;
     Rect extents_;
     int bestFitSize_ = 0;

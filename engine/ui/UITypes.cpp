@@ -15,6 +15,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Outline.h"
@@ -48,6 +49,7 @@ void RegisterUITypes() {
     TypeRegistry::Register<RectMask2D>();
     TypeRegistry::Register<Selectable>();
     TypeRegistry::Register<Button>();
+    TypeRegistry::Register<InputField>();
     TypeRegistry::Register<ScrollRect>();
     TypeRegistry::Register<HorizontalLayoutGroup>();
     TypeRegistry::Register<VerticalLayoutGroup>();

@@ -201,3 +201,32 @@ TEST_F(TextMeshTest, AtlasRebuiltEventOncePerGrowth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards the per-quad source index the text effects map through: blanks, line feeds, tags and
+// surrogate pairs make no quad of their own, and each quad names the UTF-16 index of its character
+// in the text as given; truncated lines give neither quads nor entries.
+TEST_F(TextMeshTest, QuadSourceIndexNamesEachQuadsCharacter) {
+    struct Case {
+        const char* text;
+        Vector2 rect;
+        std::vector<int> source;
+    } cases[] = {
+        {"Ab c", {200, 50}, {0, 1, 3}},
+        {"a\n\tb <b>c</b>", {200, 50}, {0, 3, 8}},
+        {"x\xF0\x9F\x98\x80y", {200, 50}, {0, 1, 3}},  // the pair is one quad at its first unit
+        {"<color=bad>z", {200, 50}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"ab\ncd", {200, 20}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text* t = MakeText(c.text, 20, c.rect);
+        Step();
+        const TextGenerator& gen = t->cachedTextGenerator();
+        EXPECT_EQ(gen.quadSourceIndex(), c.source);
+        EXPECT_EQ(gen.vertexCount(), static_cast<int>(c.source.size()) * 4);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+-- The font-refresh manager as scripts use it: texts registered by scripts are rebuilt a frame after
+-- their font's atlas was rebuilt, once; removed texts are left alone.
+local M = Game.Vek.DirtyFontHandleManager.Instance
+test.ok(M ~= nil, "the main object's manager")
+local text = UiTest.Make("RichText", "abc")
+M:AddTextHandle(text)
+M:AddTextHandle(text)
+test.eq(UiTest.TextHandles(), 1, "added once")
+test.step()
+local before = UiTest.Refreshes(text)
+UiTest.RebuildFont(text)
+test.eq(UiTest.Refreshes(text), before, "nothing from inside the notice")
+test.step()
+test.ok(UiTest.Refreshes(text) > before, "refreshed after the frame's updates")
+M:RemoveTextHandle(text)
+test.eq(UiTest.TextHandles(), 0)
+before = UiTest.Refreshes(text)
+UiTest.RebuildFont(text)
+test.step()
+test.eq(UiTest.Refreshes(text), before)

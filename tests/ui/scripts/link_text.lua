@@ -1,0 +1,20 @@
+-- RichText as scripts drive it: the handler, the underline switch and the preferred sizes.
+local t = UiTest.Make("RichText", "go <url=a1>here</url> or <url=b2>there</url>")
+local got = {}
+t:SetOnHrefClick(function(url) got[#got + 1] = url end)
+test.eq(t.bDrawUnderLine, true)
+test.step()
+test.eq(UiTest.Quads(t), 2 + 4 + 2 + 5 + 2)
+UiTest.ClickLink(t, 2)
+test.eq(got[1], "b2")
+t.bDrawUnderLine = false
+t:SetOnHrefClick(RichText.VoidOnHrefClick(function(url) got[#got + 1] = "again " .. url end))
+test.step()
+test.step()
+UiTest.ClickLink(t, 1)
+test.eq(got[2], "again a1")
+t:ClearHrefClick()
+UiTest.ClickLink(t, 1)
+test.eq(#got, 2)
+test.near(t.preferredWidth, 20 + 5 + 40 + 5 + 20 + 5 + 50, 1e-3)
+test.near(t.preferredHeight, 20, 1e-3)
