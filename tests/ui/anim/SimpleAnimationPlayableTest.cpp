@@ -176,9 +176,9 @@ TEST_F(KeeperFrames, FrameSteppedEdgeCases) {
             Step(c.dt);
             const Frame& f = c.frames[i];
             SCOPED_TRACE("frame " + std::to_string(i + 1));
-            if (f.a != X) EXPECT_NEAR(W(A), f.a, 1e-4);
-            if (f.b != X) EXPECT_NEAR(W(B), f.b, 1e-4);
-            if (f.c != X) EXPECT_NEAR(W(C), f.c, 1e-4);
+            if (f.a != X) { EXPECT_NEAR(W(A), f.a, 1e-4); }
+            if (f.b != X) { EXPECT_NEAR(W(B), f.b, 1e-4); }
+            if (f.c != X) { EXPECT_NEAR(W(C), f.c, 1e-4); }
             if (f.then) f.then(*this);
         }
         if (c.after) c.after(*this);
@@ -213,7 +213,7 @@ TEST_F(KeeperFrames, ZeroTimeQueuedCrossfadeThenSampleHasNoNaN) {
         if (mode == SimpleAnimationPlayable::kQueueCompleteOthers) keeper->Stop("B");
         graph.Evaluate(0);
         for (auto& s : keeper->states()->m_States)
-            if (s) EXPECT_FALSE(std::isnan(s->weight())) << s->stateName();
+            if (s) { EXPECT_FALSE(std::isnan(s->weight())) << s->stateName(); }
         EXPECT_NEAR(W(A), 1, 1e-6);
         EXPECT_NEAR(W(B), 0, 1e-6);
         for (auto& e : output.evaluation()) EXPECT_FALSE(std::isnan(e.weight));
