@@ -9,7 +9,7 @@
 #include "engine/platform/AndroidInterop.h"
 #include "engine/platform/AndroidJavaClass.h"
 #include "engine/platform/Application.h"
-#include "launcher/PlatformToolsAndroid.h"
+#include "launcher/resources/PlatformToolsAndroid.h"
 
 namespace Game::Vek {
 

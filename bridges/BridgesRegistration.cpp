@@ -8,6 +8,7 @@
 #include "bridges/DeviceStandIns.h"
 #include "bridges/GenericUtil.h"
 #include "bridges/PhoneTools.h"
+#include "bridges/SdkRegistration.h"
 #include "bridges/WindowsHelper.h"
 #include "bridges/WindowsTools.h"
 #include "bridges/ZtFixPhoneNameDefine.h"
@@ -15,8 +16,8 @@
 #include "bridges/iOSTools.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/Binding.h"
-#include "script_api/CsTools.h"
-#include "script_api/ScriptError.h"
+#include "script_api/base/ScriptError.h"
+#include "script_api/cstools/CsTools.h"
 
 namespace Game::Vek {
 
@@ -249,6 +250,7 @@ void RegisterBridges(lua::Registry& reg) {
     });
     RegisterFacade(reg);
     RegisterHelpers(reg);
+    Game::SDK::RegisterSdk(reg);
 }
 
 }  // namespace Game::Vek

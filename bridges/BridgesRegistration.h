@@ -3,7 +3,8 @@
 // helpers Game.Vek.AndroidHelper, GenericUtil, iOSHelper and WindowsHelper in one VM. The VM host
 // calls it once per VM, after the engine classes (VessaEngine.Behaviour and its bases). It also makes
 // sure the facade types and the device stand-ins are installed, and points the script API's
-// packaged-file reader at PhoneTools.ReadApkFileBytes.
+// packaged-file reader at PhoneTools.ReadApkFileBytes. Ends with the publisher-SDK bridge
+// (RegisterSdk), so the library has one entry in LuaRegistrationList.
 #pragma once
 
 namespace lua {

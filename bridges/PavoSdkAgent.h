@@ -61,7 +61,8 @@ public:
 
     // ---- the scripts' JSON ----
     // The value under `key` as text (strings as they are, numbers in decimal, booleans "True" or
-    // "False", "JsonData object", "JsonData array"); `def` when it cannot be read.
+    // "False", "JsonData object", "JsonData array"); `def` when it cannot be read (no object, no
+    // such key, null). The one reader of script JSON keys in the bridges.
     static std::string TryGetJson(const nlohmann::json& jData, std::string_view key, std::string def);
     // Throw std::invalid_argument for invalid JSON (and, for orders, a non-integer amount).
     static GameRoleInfo BuildRoleInfo(const std::string& jsonData);

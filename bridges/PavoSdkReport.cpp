@@ -14,12 +14,12 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "launcher/ApplicationStart.h"
-#include "launcher/CustomLog.h"
-#include "launcher/WebSDKGameSetting.h"
 #include "launcher/crypto/Aes.h"
 #include "launcher/crypto/Base64.h"
 #include "launcher/crypto/Md5.h"
+#include "launcher/log/CustomLog.h"
+#include "launcher/settings/WebSDKGameSetting.h"
+#include "launcher/startup/ApplicationStart.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "lua/Exception.h"
-#include "script_api/FileTools.h"
+#include "script_api/files/FileTools.h"
 
 namespace Game::Vek {
 

@@ -6,7 +6,7 @@
 #include "bridges/AndroidBridge.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/AndroidJavaClass.h"
-#include "script_api/ScriptError.h"
+#include "script_api/base/ScriptError.h"
 
 namespace Game::Vek {
 

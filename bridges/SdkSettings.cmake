@@ -37,7 +37,8 @@ if(TARGET vessa_bridges)
     # Public: the SDK stand-in and the tests' review gateway check against the same settings.
     # vessa_io: the worker pool the report's upload runs on; libcurl: the upload's HTTP POST.
     target_include_directories(vessa_bridges PUBLIC ${_vessa_sdk_generated})
-    target_link_libraries(vessa_bridges PUBLIC vessa_io vessa_launcher vessa_crypto vessa_prefs
+    target_link_libraries(vessa_bridges PUBLIC vessa_io vessa_launcher_startup vessa_launcher_log
+                          vessa_launcher_settings vessa_crypto vessa_prefs
                           CURL::libcurl nlohmann_json::nlohmann_json)
   endif()
 endif()

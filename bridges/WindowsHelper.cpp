@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "script_api/ScriptError.h"
+#include "script_api/base/ScriptError.h"
 
 namespace Game::Vek {
 

@@ -9,14 +9,6 @@ bool WindowsTools::CropImage(const std::string&, const std::string&, std::int32_
     return false;
 }
 
-std::string WindowsTools::TryGetJson(const nlohmann::json& jData, const std::string& key,
-                                     const std::string& def) {
-    if (!jData.is_object()) return def;
-    auto it = jData.find(key);
-    if (it == jData.end()) return def;
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
 void WindowsTools::Init() {}
 void WindowsTools::SetPhotoParams(const Text&) {}
 void WindowsTools::SelectHeadPhoto() {}

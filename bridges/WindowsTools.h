@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "bridges/PhoneTools.h"
 
 namespace Game::Vek {
@@ -26,10 +24,6 @@ public:
     // Desktop cropping is not offered: false, nothing written.
     bool CropImage(const std::string& srcPath, const std::string& desPath, std::int32_t cropWidth,
                    std::int32_t cropHeight);
-    // The text form of jData[key] (a text as it stands, anything else as JSON), or def when jData is
-    // no object or has no such key.
-    static std::string TryGetJson(const nlohmann::json& jData, const std::string& key,
-                                  const std::string& def);
 
     void Init() override;
     void SetPhotoParams(const Text& jsonParams) override;

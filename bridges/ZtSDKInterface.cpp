@@ -6,7 +6,7 @@
 
 #include "bridges/PavoSdkAgent.h"
 #include "bridges/ZtPavoSDK.h"
-#include "launcher/LauncherSdkHooks.h"
+#include "launcher/hooks/LauncherSdkHooks.h"
 
 namespace Game::SDK {
 

@@ -85,3 +85,11 @@ macro(vessa_add_subfolders)
     endif()
   endforeach()
 endmacro()
+
+# vessa_folder_library(NAME [DEPS targets...]) : vessa_library over every source of the current folder
+# (sub-folders are their own libraries).
+function(vessa_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vessa_library(${name} SOURCES ${srcs} DEPS ${ARG_DEPS})
+endfunction()

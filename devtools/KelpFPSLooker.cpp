@@ -12,7 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/profiling/Profiler.h"
 #include "engine/time/Time.h"
-#include "launcher/PluginNameDefine.h"
+#include "launcher/settings/PluginNameDefine.h"
 #include "lua/State.h"
 #include "script_runtime/LuaManager.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/input/TouchScreenKeyboard.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
 #include "script_runtime/Encoding.h"
 #include "script_runtime/FileStream.h"

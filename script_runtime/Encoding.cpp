@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "script_api/TextEncoding.h"
-#include "script_api/Utf16.h"
+#include "script_api/base/Utf16.h"
+#include "script_api/text/TextEncoding.h"
 
 namespace System::Text {
 

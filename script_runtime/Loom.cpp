@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 
 namespace Game::Vek {
 

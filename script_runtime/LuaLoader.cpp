@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/assets/TextAsset.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "script_runtime/Util.h"
 
 namespace Game::Vek {

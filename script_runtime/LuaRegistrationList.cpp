@@ -4,14 +4,27 @@
 #include <string>
 
 #include "engine/log/Debug.h"
-#include "launcher/LauncherRegistration.h"
+#include "launcher/loader/LoaderRegistration.h"
+#include "launcher/log/LogRegistration.h"
+#include "launcher/records/RecordsRegistration.h"
+#include "launcher/resources/ResourceRegistration.h"
+#include "launcher/scene/SceneRegistration.h"
+#include "launcher/settings/SettingsRegistration.h"
+#include "launcher/startup/StartupRegistration.h"
+#include "launcher/update_ui/UpdateUiRegistration.h"
 #include "lua/Registry.h"
-#include "script_api/ScriptApiCoreRegistration.h"
-#include "script_api/ScriptApiEventsRegistration.h"
-#include "script_api/ScriptApiHelpersRegistration.h"
-#include "script_api/SpatialRegistration.h"
+#include "script_api/components/SmallComponentsRegistration.h"
+#include "script_api/cstools/CsToolsRegistration.h"
+#include "script_api/events/ScriptApiEventsRegistration.h"
+#include "script_api/facade/FacadeRegistration.h"
+#include "script_api/files/FilesRegistration.h"
+#include "script_api/follow/FollowRegistration.h"
+#include "script_api/idpool/IdPoolRegistration.h"
+#include "script_api/numbers/NumbersRegistration.h"
+#include "script_api/spatial/SpatialRegistration.h"
+#include "script_api/text/TextRegistration.h"
+#include "script_api/time/TimeRegistration.h"
 #include "script_runtime/ScriptRuntimeRegistration.h"
-#include "script_runtime/VmHostRegistration.h"
 
 namespace {
 
@@ -20,18 +33,35 @@ struct Entry {
     void (*fixed)(lua::Registry&);  // null: an open slot, filled by SetSlot
 };
 
-// The order every VM registers in. Engine classes come first: the framework classes find their
-// engine bases among them.
+// The order every VM registers in: one entry per library that has script-visible classes, each
+// after the libraries it uses. Engine classes come first: the framework classes find their engine
+// bases among them.
 constexpr Entry kEntries[] = {
     {"engine", nullptr},
-    {"launcher", &RegisterLauncher},
-    {"script_runtime", &RegisterScriptRuntime},
-    {"vm_host", &RegisterVmHost},
-    {"script_api.helpers", &Game::Vek::RegisterScriptApiHelpers},
-    {"script_api.core", &Game::Vek::RegisterScriptApiCore},
+    {"launcher.settings", &RegisterLauncherSettings},
+    {"launcher.log", &RegisterLauncherLog},
+    {"launcher.scene", &RegisterLauncherScene},
+    {"launcher.records", &RegisterLauncherRecords},
+    {"launcher.resources", &RegisterLauncherResources},
+    {"launcher.loader", &RegisterLauncherLoader},
+    {"launcher.update_ui", &RegisterLauncherUpdateUi},
+    {"launcher.startup", &RegisterStartup},
+    {"script_api.text", &Game::Vek::RegisterScriptApiText},
+    {"script_api.time", &Game::Vek::RegisterScriptApiTime},
+    {"script_api.numbers", &Game::Vek::RegisterScriptApiNumbers},
+    {"script_api.files", &Game::Vek::RegisterScriptApiFiles},
     {"script_api.events", &Game::Vek::RegisterScriptApiEvents},
+    {"script_api.components", &Game::Vek::RegisterScriptApiComponents},
+    {"script_api.idpool", &Game::Vek::RegisterScriptApiIdPool},
+    {"script_api.facade", &Game::Vek::RegisterScriptApiFacade},
+    {"script_api.follow", &Game::Vek::RegisterScriptApiFollow},
     {"script_api.spatial", &Game::Vek::RegisterSpatial},
-    {"net", nullptr},
+    {"script_api.cstools", &Game::Vek::RegisterScriptApiCsTools},
+    {"script_runtime", &RegisterScriptRuntime},
+    {"net.bytes", nullptr},
+    {"net.transport", nullptr},
+    {"net.decoders", nullptr},
+    {"net.gamenet", nullptr},
     {"net.downloads", nullptr},
     {"bridges", nullptr},
     {"render", nullptr},

@@ -1,8 +1,9 @@
 // LuaRegistrationList: the one ordered list of the class registrations the VM owner runs for every
-// new VM, one entry per framework folder: engine classes, launcher, script runtime, VM host, script
-// API (helpers, core, spatial), networking, downloads, device bridges, rendering, UI. Folders this
-// library links are called directly; folders built above it (and the engine's registration, which
-// does not exist yet) fill their slot at start-up with SetSlot. A registration that throws is logged
+// new VM, one entry per library with script-visible classes, each after the libraries it uses:
+// engine classes, the launcher libraries, the script API libraries, the script runtime (with its VM
+// host), the network libraries, device bridges, rendering, UI, developer tools. Libraries this one
+// links are called directly; libraries built above it (and the engine's registration) fill their
+// slot at start-up with SetSlot. A registration that throws is logged
 // as an exception and the others still run. Main thread.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "script_runtime/MainAppHooks.h"
 
-#include "launcher/ApplicationStart.h"
+#include "launcher/startup/ApplicationStart.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "script_runtime/LuaTypeCaster.h"
 #include "script_runtime/ScriptWaitModule.h"
 #include "script_runtime/Util.h"
+#include "script_runtime/VmHostRegistration.h"
 
 namespace {
 
@@ -183,4 +184,5 @@ void RegisterScriptRuntime(lua::Registry& reg) {
     RegisterLoom(reg);
     RegisterHelpers(reg);
     ScriptWaitModule::RegisterTypes(reg);
+    RegisterVmHost(reg);
 }

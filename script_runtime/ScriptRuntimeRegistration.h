@@ -4,7 +4,8 @@
 // LuaTypeCaster; the globals LuaCheckEnum, LuaCheckEnum2, LuaCheckEnum3 and AppEditorLoad) and the
 // types the wait modules push, in one VM. The wait modules themselves are installed per VM with
 // AddCortoutine. Engine classes (AssetBundle, TextAsset, ...) are registered by the engine's own
-// registration; these classes take and give them as engine objects either way.
+// registration; these classes take and give them as engine objects either way. Ends with the VM
+// host's classes (RegisterVmHost), so the library has one entry in LuaRegistrationList.
 #pragma once
 
 namespace lua {

@@ -1,6 +1,6 @@
 // The VM host's script surface: Game.Vek.LuaManager, the global NameSpaceDefine and the VM state
-// class its luaState property gives (VessaLua.LuaState, no members). LuaRegistrationList runs it
-// right after the rest of the script runtime.
+// class its luaState property gives (VessaLua.LuaState, no members). RegisterScriptRuntime runs it
+// last.
 #pragma once
 
 namespace lua {

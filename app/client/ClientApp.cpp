@@ -8,7 +8,6 @@
 
 #include "bridges/BridgesRegistration.h"
 #include "bridges/DeviceStandIns.h"
-#include "bridges/SdkRegistration.h"
 #include "bridges/ZtSDKInterface.h"
 #include "devtools/DevTools.h"
 #include "engine/core/GameObject.h"
@@ -23,18 +22,20 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/video/FullScreenMovie.h"
-#include "launcher/ApplicationStart.h"
-#include "launcher/BaseResTemplates.h"
-#include "launcher/GameObjectExtend.h"
-#include "launcher/StartupRegistration.h"
+#include "launcher/scene/GameObjectExtend.h"
+#include "launcher/startup/ApplicationStart.h"
+#include "launcher/startup/StartupRegistration.h"
+#include "launcher/update_ui/BaseResTemplates.h"
 #include "lua/engine/EngineRegistration.h"
-#include "net/DownloadsRegistration.h"
-#include "net/GameNetWork.h"
-#include "net/NetHostHooks.h"
-#include "script_api/AppStateHelper.h"
-#include "script_api/FacadeHooks.h"
-#include "script_api/ScriptApiCoreRegistration.h"
-#include "script_api/ScriptApiEventsRegistration.h"
+#include "net/downloads/DownloadsRegistration.h"
+#include "net/gamenet/GameNetWork.h"
+#include "net/gamenet/NetHostHooks.h"
+#include "script_api/base/FacadeHooks.h"
+#include "script_api/components/SmallComponentsRegistration.h"
+#include "script_api/events/AppStateHelper.h"
+#include "script_api/events/ScriptApiEventsRegistration.h"
+#include "script_api/follow/FollowRegistration.h"
+#include "script_api/idpool/IdPoolRegistration.h"
 #include "script_runtime/LuaRegistrationList.h"
 #include "script_runtime/MainApp.h"
 #include "script_runtime/MainAppHooks.h"
@@ -53,8 +54,10 @@ void RegisterEngineTypes() {
     RegisterUITypes();
     RegisterRenderTypes();
     RegisterStartupTypes();
-    Game::Vek::RegisterScriptApiCoreTypes();
     Game::Vek::RegisterScriptApiEventsTypes();
+    Game::Vek::RegisterScriptApiComponentsTypes();
+    Game::Vek::RegisterScriptApiIdPoolTypes();
+    Game::Vek::RegisterScriptApiFollowTypes();
     RegisterUiComponentTypes();
 }
 
@@ -62,10 +65,7 @@ void FillRegistrationSlots() {
     LuaRegistrationList::SetSlot("engine", &lua::RegisterEngine);
     LuaRegistrationList::SetSlot("net.downloads", &RegisterDownloads);
     LuaRegistrationList::SetSlot("ui", &RegisterUi);
-    LuaRegistrationList::SetSlot("bridges", [](lua::Registry& reg) {
-        Game::Vek::RegisterBridges(reg);
-        Game::SDK::RegisterSdk(reg);
-    });
+    LuaRegistrationList::SetSlot("bridges", &Game::Vek::RegisterBridges);
 }
 
 void InstallHooks() {

@@ -1,6 +1,6 @@
 #include "app/demoserver/BodyReader.h"
 
-#include "net/ByteArrayHelper.h"
+#include "net/bytes/ByteArrayHelper.h"
 
 namespace vessa::demo {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/ByteArrayHelper.h"
+#include "net/bytes/ByteArrayHelper.h"
 
 namespace vessa::demo {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "net/ByteArrayHelper.h"
-#include "net/WireSettings.h"
+#include "net/bytes/ByteArrayHelper.h"
+#include "net/bytes/WireSettings.h"
 
 namespace vessa::demo {
 

@@ -14,12 +14,12 @@
 #include "engine/assets/ImageDecoder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/DeviceSettings.h"
-#include "launcher/AESEncryptScript.h"
-#include "launcher/ApplicationStart.h"
-#include "launcher/CustomLog.h"
-#include "launcher/EorEncrypt.h"
-#include "launcher/GameSetting.h"
-#include "launcher/ResourcePath.h"
+#include "launcher/log/CustomLog.h"
+#include "launcher/resources/AESEncryptScript.h"
+#include "launcher/resources/EorEncrypt.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/GameSetting.h"
+#include "launcher/startup/ApplicationStart.h"
 #include "lua/BaseScripts.h"
 
 namespace vessa::pack {

@@ -12,7 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/RectTransform.h"
-#include "script_api/CsTools.h"
+#include "script_api/cstools/CsTools.h"
 #include "tests/lua/runner/EngineBindings.h"
 
 namespace Game::Vek::Testing {

@@ -12,6 +12,7 @@
 
 #include "bridges/NativeSideThread.h"
 #include "bridges/NumericCast.h"
+#include "bridges/PavoSdkAgent.h"
 #include "bridges/RecordUtil.h"
 #include "bridges/RuntimePermission.h"
 #include "bridges/WindowsDialogTools.h"
@@ -19,7 +20,7 @@
 #include "bridges/WindowsTools.h"
 #include "bridges/ZtFixPhoneNameDefine.h"
 #include "engine/platform/NativeMessages.h"
-#include "script_api/ScriptError.h"
+#include "script_api/base/ScriptError.h"
 
 namespace Game::Vek::Testing {
 namespace {
@@ -67,15 +68,17 @@ TEST(ZtFixPhoneNameDefineTest, AllSeventyNineDistinctTexts) {
               "_MyIOS_FIELD_Wrap_CommonCallBackArgs_002_jsonParams");
 }
 
-// Guards TryGetJson's promise to fall back to the default for every kind of miss.
+// Guards the bridges' one TryGetJson (the desktop tools have no copy of their own): the text forms,
+// and the default for every kind of miss, null included.
 TEST(WindowsToolsTest, TryGetJsonGivesTextOrDefault) {
     const nlohmann::json obj = nlohmann::json::parse(R"({"s":"text","n":5,"o":{"a":1},"z":null})");
-    EXPECT_EQ(WindowsTools::TryGetJson(obj, "s", "d"), "text");
-    EXPECT_EQ(WindowsTools::TryGetJson(obj, "n", "d"), "5");
-    EXPECT_EQ(WindowsTools::TryGetJson(obj, "o", "d"), R"({"a":1})");
-    EXPECT_EQ(WindowsTools::TryGetJson(obj, "missing", "d"), "d");
-    EXPECT_EQ(WindowsTools::TryGetJson(nlohmann::json::array({1}), "s", "d"), "d");
-    EXPECT_EQ(WindowsTools::TryGetJson(nlohmann::json("x"), "s", "d"), "d");
+    EXPECT_EQ(::PavoSdkAgent::TryGetJson(obj, "s", "d"), "text");
+    EXPECT_EQ(::PavoSdkAgent::TryGetJson(obj, "n", "d"), "5");
+    EXPECT_EQ(::PavoSdkAgent::TryGetJson(obj, "o", "d"), "JsonData object");
+    EXPECT_EQ(::PavoSdkAgent::TryGetJson(obj, "z", "d"), "d");
+    EXPECT_EQ(::PavoSdkAgent::TryGetJson(obj, "missing", "d"), "d");
+    EXPECT_EQ(::PavoSdkAgent::TryGetJson(nlohmann::json::array({1}), "s", "d"), "d");
+    EXPECT_EQ(::PavoSdkAgent::TryGetJson(nlohmann::json("x"), "s", "d"), "d");
 }
 
 // Guards the command-line reading: the first exact match wins, backslashes turn, a trailing key and

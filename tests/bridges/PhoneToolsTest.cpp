@@ -14,8 +14,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/NativeMessages.h"
-#include "launcher/PlatformTools.h"
-#include "script_api/CsTools.h"
+#include "launcher/resources/PlatformTools.h"
+#include "script_api/cstools/CsTools.h"
 #include "tests/bridges/BridgesTestSupport.h"
 
 namespace Game::Vek::Testing {

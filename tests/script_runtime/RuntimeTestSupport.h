@@ -19,7 +19,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/player/Player.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
 #include "script_runtime/LuaLoader.h"
 #include "script_runtime/ScriptRuntimeRegistration.h"

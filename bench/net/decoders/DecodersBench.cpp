@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
-#include "net/ByteArrayHelper.h"
-#include "net/ByteBuffer.h"
-#include "net/NetRegistration.h"
-#include "net/ProtoWireReader.h"
+#include "net/bytes/ByteArrayHelper.h"
+#include "net/bytes/ByteBuffer.h"
+#include "net/bytes/NetBytesRegistration.h"
+#include "net/decoders/DecodersRegistration.h"
+#include "net/decoders/ProtoWireReader.h"
+#include "net/gamenet/NetRegistration.h"
+#include "net/transport/NetTransportRegistration.h"
 
 using Game::Vek::ByteBuffer;
 using Bytes = std::vector<uint8_t>;
@@ -328,6 +331,9 @@ struct Env {
         CustomLog::SetDebuggerLog({[](vessa::LogType, std::string_view) {}, [](bool) {}});
         state = std::make_unique<lua::State>();
         lua::Registry reg(*state);
+        RegisterNetBytes(reg);
+        RegisterNetTransport(reg);
+        RegisterNetDecoders(reg);
         RegisterNet(reg);
         reg.RawFunction("BenchFloor.Scalars", &FloorScalars);
         reg.RawFunction("BenchFloor.Records", &FloorRecords);

@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "engine/player/Player.h"
-#include "launcher/EorEncrypt.h"
 #include "launcher/crypto/Md5.h"
 #include "launcher/crypto/Xor.h"
-#include "net/HttpDownload.h"
-#include "net/StreamAssetRecompress.h"
+#include "launcher/resources/EorEncrypt.h"
+#include "net/downloads/HttpDownload.h"
+#include "net/downloads/StreamAssetRecompress.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 extern char** environ;

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "net/ByteArrayHelper.h"
-#include "net/ByteMemoryCache.h"
-#include "net/FrameReassembler.h"
+#include "net/bytes/ByteArrayHelper.h"
+#include "net/bytes/ByteMemoryCache.h"
+#include "net/transport/FrameReassembler.h"
 
 using namespace Game::Vek;
 

@@ -11,8 +11,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/player/Player.h"
 #include "lua/Binding.h"
-#include "script_api/CSGameIDPool.h"
-#include "script_api/ScriptApiCoreRegistration.h"
+#include "script_api/cstools/CsToolsRegistration.h"
+#include "script_api/facade/FacadeRegistration.h"
+#include "script_api/idpool/CSGameIDPool.h"
+#include "script_api/idpool/IdPoolRegistration.h"
 #include "tests/lua/runner/EngineBindings.h"
 
 namespace {
@@ -33,7 +35,9 @@ struct Scene {
             .Method("SetPosition", [](vessa::Transform& t, float x, float y, float z) {
                 t.set_position(vessa::Vector3(x, y, z));
             });
-        Game::Vek::RegisterScriptApiCore(reg);
+        Game::Vek::RegisterScriptApiIdPool(reg);
+        Game::Vek::RegisterScriptApiFacade(reg);
+        Game::Vek::RegisterScriptApiCsTools(reg);
         vessa::GameObject* go = vessa::GameObject::Create("Bench");
         id = Game::Vek::CSGameIDPool::Instance().AddGameObject(go);
         state.DoString(R"(

@@ -9,14 +9,17 @@
 #include <cstring>
 #include <memory>
 
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
-#include "net/ByteBuffer.h"
-#include "net/LuaProtoData.h"
-#include "net/LuaProtoDataOptimal.h"
-#include "net/NetRegistration.h"
-#include "net/ProtoKeyCache.h"
-#include "net/WireSettings.h"
+#include "net/bytes/ByteBuffer.h"
+#include "net/bytes/NetBytesRegistration.h"
+#include "net/bytes/WireSettings.h"
+#include "net/decoders/DecodersRegistration.h"
+#include "net/decoders/LuaProtoData.h"
+#include "net/decoders/LuaProtoDataOptimal.h"
+#include "net/decoders/ProtoKeyCache.h"
+#include "net/gamenet/NetRegistration.h"
+#include "net/transport/NetTransportRegistration.h"
 #include "script_runtime/Loom.h"
 
 namespace {
@@ -44,6 +47,9 @@ struct Env {
         CustomLog::SetDebuggerLog({[](vessa::LogType, std::string_view) {}, [](bool) {}});
         state = std::make_unique<lua::State>();
         lua::Registry reg(*state);
+        RegisterNetBytes(reg);
+        RegisterNetTransport(reg);
+        RegisterNetDecoders(reg);
         RegisterNet(reg);
         state->Start();
         state->DoString(kSchemas);

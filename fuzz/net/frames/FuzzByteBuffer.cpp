@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "engine/log/Logger.h"
-#include "net/ByteBuffer.h"
-#include "net/WireSettings.h"
+#include "net/bytes/ByteBuffer.h"
+#include "net/bytes/WireSettings.h"
 
 using namespace Game::Vek;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/log/Logger.h"
-#include "net/FrameReassembler.h"
-#include "net/WireSettings.h"
+#include "net/bytes/WireSettings.h"
+#include "net/transport/FrameReassembler.h"
 
 using namespace Game::Vek;
 

@@ -16,7 +16,7 @@
 #include "app/demoserver/DemoHero.h"
 #include "app/demoserver/DemoServer.h"
 #include "app/demoserver/ServerWire.h"
-#include "net/ByteArrayHelper.h"
+#include "net/bytes/ByteArrayHelper.h"
 #include "tests/app/demoserver/DemoTestClient.h"
 
 namespace vessa::demo::test {

@@ -12,7 +12,7 @@
 #include <cctype>
 
 #include "app/demoserver/ServerWire.h"
-#include "net/ByteArrayHelper.h"
+#include "net/bytes/ByteArrayHelper.h"
 
 namespace vessa::demo::test {
 

@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemInfo.h"
-#include "launcher/LauncherSdkHooks.h"
+#include "launcher/hooks/LauncherSdkHooks.h"
 #include "tests/bridges/sdk/SdkTestSupport.h"
 
 namespace Game::SDK::Testing {

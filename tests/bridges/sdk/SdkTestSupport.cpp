@@ -8,7 +8,7 @@
 #include "bridges/TamvoSdkBridgeStandIn.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NativeMessages.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/support/FrameWait.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <tuple>
 
-#include "launcher/EorEncrypt.h"
-#include "launcher/ResourcePath.h"
+#include "launcher/resources/EorEncrypt.h"
+#include "launcher/resources/ResourcePath.h"
 #include "tests/launcher/loader/LoaderTestSupport.h"
 
 namespace loader_test {

@@ -3,7 +3,7 @@
 // request must end done (or, when cancelled, finished and not done), never stay pending.
 #include <filesystem>
 
-#include "launcher/ResourcePath.h"
+#include "launcher/resources/ResourcePath.h"
 #include "tests/launcher/loader/LoaderTestSupport.h"
 #include "tests/support/FrameWait.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "launcher/PluginNameDefine.h"
-#include "launcher/PluginsErrorHandle.h"
-#include "launcher/ResourcePath.h"
-#include "launcher/ResourceRecord.h"
+#include "launcher/records/PluginsErrorHandle.h"
+#include "launcher/records/ResourceRecord.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/PluginNameDefine.h"
 #include "tests/launcher/loader/LoaderTestSupport.h"
 
 namespace loader_test {

@@ -3,9 +3,9 @@
 // and the core-bundle caller do; and the housekeeping refuses a path out of its folder.
 #include <filesystem>
 
-#include "launcher/LauncherRegistration.h"
-#include "launcher/ResourcePath.h"
+#include "launcher/resources/ResourcePath.h"
 #include "lua/Binding.h"
+#include "tests/launcher/LauncherTestRegistration.h"
 #include "tests/launcher/loader/LoaderTestSupport.h"
 #include "tests/lua/runner/EvalVm.h"
 #include "tests/support/FrameWait.h"
@@ -17,7 +17,7 @@ class LoaderLuaTest : public LoaderFixture {
 protected:
     void SetUp() override {
         LoaderFixture::SetUp();
-        vm = std::make_unique<luatest::EvalVm>(&RegisterLauncher, "@loader_test.lua");
+        vm = std::make_unique<luatest::EvalVm>(&launcher_test::RegisterLauncherLibraries, "@loader_test.lua");
     }
     void TearDown() override {
         vm.reset();

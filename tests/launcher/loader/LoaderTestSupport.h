@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/player/Player.h"
-#include "launcher/EncryptLoadInfo.h"
-#include "launcher/EncryptLoadManager.h"
+#include "launcher/loader/EncryptLoadInfo.h"
+#include "launcher/loader/EncryptLoadManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDevice.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "engine/core/World.h"
-#include "launcher/AESEncryptScript.h"
-#include "launcher/GameSetting.h"
-#include "launcher/ResourcePath.h"
+#include "launcher/resources/AESEncryptScript.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/GameSetting.h"
 #include "tests/launcher/loader/LoaderTestSupport.h"
 #include "tests/support/FrameWait.h"
 

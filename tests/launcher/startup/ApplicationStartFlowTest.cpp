@@ -4,12 +4,12 @@
 #include "engine/modules/GameCodeModules.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "launcher/CustomLog.h"
-#include "launcher/EncryptLoadManager.h"
-#include "launcher/PluginNameDefine.h"
-#include "launcher/PluginTools.h"
-#include "launcher/ResourcePath.h"
-#include "launcher/UpdateBaseErrorView.h"
+#include "launcher/loader/EncryptLoadManager.h"
+#include "launcher/log/CustomLog.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/PluginNameDefine.h"
+#include "launcher/settings/PluginTools.h"
+#include "launcher/update_ui/UpdateBaseErrorView.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
 
 namespace startup_test {

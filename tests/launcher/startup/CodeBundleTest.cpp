@@ -5,9 +5,9 @@
 #include "engine/modules/GameCodeModules.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "launcher/EorEncrypt.h"
-#include "launcher/PluginNameDefine.h"
-#include "launcher/ResourcePath.h"
+#include "launcher/resources/EorEncrypt.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/PluginNameDefine.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
 
 namespace startup_test {

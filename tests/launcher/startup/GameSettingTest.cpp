@@ -1,14 +1,14 @@
 // The reading of the game-setting file as tables: the cipher chosen by the four hash entries, the
 // crash-reporting id by "bugly" and the build engine code, the review window at its edges, and the
 // failures that end the reading. Key texts never reach a log or a failure message.
-#include "launcher/CustomLog.h"
-#include "launcher/EorEncrypt.h"
-#include "launcher/GameSetting.h"
-#include "launcher/ResourcePath.h"
-#include "launcher/ReviewWindow.h"
-#include "launcher/UpdateBaseLanguage.h"
-#include "launcher/ZipHandle.h"
 #include "launcher/crypto/Md5.h"
+#include "launcher/log/CustomLog.h"
+#include "launcher/resources/EorEncrypt.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/GameSetting.h"
+#include "launcher/startup/ReviewWindow.h"
+#include "launcher/unzip/ZipHandle.h"
+#include "launcher/update_ui/UpdateBaseLanguage.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
 
 namespace startup_test {

@@ -4,9 +4,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
-#include "launcher/IOSMiniGameStartUp.h"
-#include "launcher/ReviewWindow.h"
-#include "launcher/TestHotCode.h"
+#include "launcher/startup/IOSMiniGameStartUp.h"
+#include "launcher/startup/ReviewWindow.h"
+#include "launcher/startup/TestHotCode.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
 #include "tests/support/FrameWait.h"
 

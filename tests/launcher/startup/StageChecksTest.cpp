@@ -5,11 +5,11 @@
 
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "launcher/EncryptLoadManager.h"
-#include "launcher/PluginNameDefine.h"
-#include "launcher/PluginTools.h"
-#include "launcher/ResourcePath.h"
-#include "launcher/ResourceRecord.h"
+#include "launcher/loader/EncryptLoadManager.h"
+#include "launcher/records/ResourceRecord.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/PluginNameDefine.h"
+#include "launcher/settings/PluginTools.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
 
 namespace startup_test {

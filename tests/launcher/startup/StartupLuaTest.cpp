@@ -1,7 +1,7 @@
 // The launcher component's script surface through the real binding: the instance, the read-only
 // values, the writable scene values, the capture switches, and the review flag kept from scripts.
-#include "launcher/LauncherRegistration.h"
 #include "lua/Binding.h"
+#include "tests/launcher/LauncherTestRegistration.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
 #include "tests/lua/runner/EvalVm.h"
 
@@ -12,7 +12,7 @@ class StartupLuaTest : public StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
-        vm = std::make_unique<luatest::EvalVm>(&RegisterLauncher, "@startup_test.lua");
+        vm = std::make_unique<luatest::EvalVm>(&launcher_test::RegisterLauncherLibraries, "@startup_test.lua");
     }
     void TearDown() override {
         vm.reset();

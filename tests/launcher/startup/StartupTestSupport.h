@@ -16,7 +16,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/player/Player.h"
 #include "engine/routine/Routine.h"
-#include "launcher/ApplicationStart.h"
+#include "launcher/startup/ApplicationStart.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDevice.h"
 

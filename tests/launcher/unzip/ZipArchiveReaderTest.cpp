@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "launcher/ZipArchiveReader.h"
+#include "launcher/unzip/ZipArchiveReader.h"
 #include "tests/launcher/unzip/ZipTestSupport.h"
 
 namespace unzip_test {

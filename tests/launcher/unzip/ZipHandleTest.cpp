@@ -8,11 +8,11 @@
 
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "launcher/GameSetting.h"
-#include "launcher/PluginNameDefine.h"
-#include "launcher/PluginTools.h"
-#include "launcher/ResourcePath.h"
-#include "launcher/ZipHandle.h"
+#include "launcher/resources/ResourcePath.h"
+#include "launcher/settings/GameSetting.h"
+#include "launcher/settings/PluginNameDefine.h"
+#include "launcher/settings/PluginTools.h"
+#include "launcher/unzip/ZipHandle.h"
 #include "tests/launcher/unzip/ZipTestSupport.h"
 #include "tests/support/FrameWait.h"
 

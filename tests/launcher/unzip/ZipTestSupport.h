@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/player/Player.h"
-#include "launcher/ApplicationStart.h"
+#include "launcher/startup/ApplicationStart.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDevice.h"
 

@@ -1,8 +1,9 @@
-// The Lua test runner: one test case per *.lua file under tests/lua/scripts/ and the folders listed
-// in VESSA_LUA_TEST_DIRS (files whose name starts with "_" are helpers, required but not run).
-// Each script runs as a coroutine in a fresh headless Player on a manual clock, with a started State,
-// the standard preloads, the test engine classes and the `test` helper, and a beat looper. A script
-// fails by raising an error. Scripts may require modules from their own folder.
+// The Lua test runner: one test case per *.lua file under the folders listed in VESSA_LUA_TEST_DIRS
+// (files whose name starts with "_" are helpers, required but not run); a listed folder that does
+// not exist fails the run. Each script runs as a coroutine in a fresh headless Player on a manual
+// clock, with a started State, the standard preloads, the test engine classes and the `test`
+// helper, and a beat looper. A script fails by raising an error. Scripts may require modules from
+// their own folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ private:
     fs::path dir_;
 };
 
-std::vector<std::string> FindScripts() {
+// The listed folders, in the order given (empty entries dropped).
+std::vector<std::string> ListedFolders() {
     std::vector<std::string> out;
     std::string dirs = VESSA_LUA_SCRIPT_DIRS;
     size_t start = 0;
@@ -53,8 +55,16 @@ std::vector<std::string> FindScripts() {
         size_t bar = dirs.find('|', start);
         std::string dir = dirs.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         start = bar == std::string::npos ? dirs.size() + 1 : bar + 1;
+        if (!dir.empty()) out.push_back(dir);
+    }
+    return out;
+}
+
+std::vector<std::string> FindScripts() {
+    std::vector<std::string> out;
+    for (const std::string& dir : ListedFolders()) {
         std::error_code ec;
-        if (dir.empty() || !fs::is_directory(dir, ec)) continue;
+        if (!fs::is_directory(dir, ec)) continue;  // reported by ListedFoldersExist
         for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
             if (e.is_regular_file() && e.path().extension() == ".lua" &&
                 e.path().filename().string()[0] != '_') {
@@ -107,6 +117,15 @@ TEST_P(LuaScript, Passes) {
         state.Dispose();
     }
     vessa::Logger::RemoveCallback(logId);
+}
+
+// Guards the list itself: a listed folder that is missing (moved, misspelt) fails the run instead of
+// running no scripts in silence.
+TEST(LuaScriptFolders, ListedFoldersExist) {
+    for (const std::string& dir : ListedFolders()) {
+        std::error_code ec;
+        EXPECT_TRUE(fs::is_directory(dir, ec)) << "listed Lua test folder does not exist: " << dir;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LuaScript, testing::ValuesIn(FindScripts()), TestName);

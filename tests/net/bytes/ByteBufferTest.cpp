@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/log/Logger.h"
-#include "net/ByteBuffer.h"
-#include "net/ByteMemoryCache.h"
-#include "net/WireSettings.h"
+#include "net/bytes/ByteBuffer.h"
+#include "net/bytes/ByteMemoryCache.h"
+#include "net/bytes/WireSettings.h"
 
 using namespace Game::Vek;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "net/ByteArrayHelper.h"
-#include "net/ByteMemoryCache.h"
+#include "net/bytes/ByteArrayHelper.h"
+#include "net/bytes/ByteMemoryCache.h"
 
 using Game::Vek::ByteMemoryCache;
 

@@ -5,8 +5,8 @@
 
 #include "tests/net/decoders/DecoderFixture.h"
 
-#include "net/LuaProtoData.h"
-#include "net/LuaProtoDataOptimal.h"
+#include "net/decoders/LuaProtoData.h"
+#include "net/decoders/LuaProtoDataOptimal.h"
 #include "script_runtime/Loom.h"
 
 namespace {

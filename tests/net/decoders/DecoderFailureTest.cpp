@@ -3,7 +3,7 @@
 // give, which line each writes, and where each leaves the read position.
 #include "tests/net/decoders/DecoderFixture.h"
 
-#include "net/ByteMemoryCache.h"
+#include "net/bytes/ByteMemoryCache.h"
 
 namespace {
 

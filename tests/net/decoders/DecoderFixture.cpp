@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "engine/log/Logger.h"
-#include "launcher/CustomLog.h"
-#include "net/LuaProtoData.h"
-#include "net/LuaProtoDataOptimal.h"
-#include "net/NetRegistration.h"
-#include "net/ProtoKeyCache.h"
-#include "net/WireSettings.h"
+#include "launcher/log/CustomLog.h"
+#include "net/bytes/NetBytesRegistration.h"
+#include "net/bytes/WireSettings.h"
+#include "net/decoders/DecodersRegistration.h"
+#include "net/decoders/LuaProtoData.h"
+#include "net/decoders/LuaProtoDataOptimal.h"
+#include "net/decoders/ProtoKeyCache.h"
+#include "net/gamenet/NetRegistration.h"
+#include "net/transport/NetTransportRegistration.h"
 #include "script_runtime/Loom.h"
 
 namespace decoder_test {
@@ -106,6 +109,9 @@ void DecoderFixture::SetUp() {
     lua::FileHook::Install(nullptr);
     state = std::make_unique<lua::State>();
     lua::Registry reg(*state);
+    RegisterNetBytes(reg);
+    RegisterNetTransport(reg);
+    RegisterNetDecoders(reg);
     RegisterNet(reg);
     state->Start();
     // The decoders keep one registry slot per VM for their key array; taking it now lets every

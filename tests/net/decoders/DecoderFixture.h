@@ -11,7 +11,7 @@
 
 #include "engine/player/Player.h"
 #include "lua/Binding.h"
-#include "net/ByteBuffer.h"
+#include "net/bytes/ByteBuffer.h"
 
 namespace decoder_test {
 

@@ -3,8 +3,8 @@
 // buffer's read position.
 #include "tests/net/decoders/DecoderFixture.h"
 
-#include "net/LuaProtoData.h"
-#include "net/LuaProtoDataOptimal.h"
+#include "net/decoders/LuaProtoData.h"
+#include "net/decoders/LuaProtoDataOptimal.h"
 
 namespace {
 

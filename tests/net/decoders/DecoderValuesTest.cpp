@@ -1,7 +1,7 @@
 // Every type code through both decoders, as a single value and as the element of a Value array.
 #include "tests/net/decoders/DecoderFixture.h"
 
-#include "net/WireSettings.h"
+#include "net/bytes/WireSettings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // type-code truncation, the dictionaries handed out, and the guard against changes mid-decode.
 #include "tests/net/decoders/DecoderFixture.h"
 
-#include "launcher/CustomLog.h"
-#include "net/LuaProtoData.h"
+#include "launcher/log/CustomLog.h"
+#include "net/decoders/LuaProtoData.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "launcher/crypto/Aes.h"
 #include "launcher/crypto/Md5.h"
 #include "launcher/crypto/Xor.h"
-#include "net/CustomDownloadHandler.h"
+#include "net/downloads/CustomDownloadHandler.h"
 #include "tests/net/downloads/DownloadTestSupport.h"
 
 using namespace Game::Vek;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/assets/BundleWriter.h"
-#include "launcher/EorEncrypt.h"
 #include "launcher/crypto/Md5.h"
+#include "launcher/resources/EorEncrypt.h"
 
 namespace downloads_test {
 

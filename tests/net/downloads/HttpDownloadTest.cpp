@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "launcher/crypto/Md5.h"
-#include "net/HttpDownload.h"
-#include "net/HttpStatusText.h"
+#include "net/downloads/HttpDownload.h"
+#include "net/downloads/HttpStatusText.h"
 #include "tests/net/downloads/DownloadTestSupport.h"
 #include "tests/support/FrameWait.h"
 #include "tests/support/LoopbackHttpServer.h"

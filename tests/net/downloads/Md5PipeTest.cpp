@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "launcher/crypto/Md5.h"
-#include "net/Md5Pipe.h"
+#include "net/downloads/Md5Pipe.h"
 #include "tests/net/downloads/DownloadTestSupport.h"
 
 namespace {

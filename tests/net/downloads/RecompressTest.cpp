@@ -5,9 +5,9 @@
 #include "engine/assets/BundleReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/player/Player.h"
-#include "net/AssetRecompress.h"
-#include "net/AssetRecompressManager.h"
-#include "net/AssetSafeRecompress.h"
+#include "net/downloads/AssetRecompress.h"
+#include "net/downloads/AssetRecompressManager.h"
+#include "net/downloads/AssetSafeRecompress.h"
 #include "tests/net/downloads/DownloadTestSupport.h"
 #include "tests/support/FrameWait.h"
 

@@ -4,7 +4,7 @@
 #include "engine/player/Player.h"
 #include "launcher/crypto/Md5.h"
 #include "lua/Binding.h"
-#include "net/DownloadsRegistration.h"
+#include "net/downloads/DownloadsRegistration.h"
 #include "tests/net/downloads/DownloadTestSupport.h"
 #include "tests/support/FrameWait.h"
 #include "tests/support/LoopbackHttpServer.h"

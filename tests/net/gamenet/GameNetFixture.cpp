@@ -4,11 +4,14 @@
 #include <thread>
 
 #include "engine/log/Logger.h"
-#include "launcher/CustomLog.h"
-#include "net/ByteMemoryCache.h"
-#include "net/LuaProtoData.h"
-#include "net/NetRegistration.h"
-#include "net/WireSettings.h"
+#include "launcher/log/CustomLog.h"
+#include "net/bytes/ByteMemoryCache.h"
+#include "net/bytes/NetBytesRegistration.h"
+#include "net/bytes/WireSettings.h"
+#include "net/decoders/DecodersRegistration.h"
+#include "net/decoders/LuaProtoData.h"
+#include "net/gamenet/NetRegistration.h"
+#include "net/transport/NetTransportRegistration.h"
 #include "script_runtime/Loom.h"
 
 namespace gamenet_test {
@@ -47,6 +50,9 @@ void GameNetFixture::NewState() {
     lua::FileHook::Install(nullptr);
     state = std::make_unique<lua::State>();
     lua::Registry reg(*state);
+    RegisterNetBytes(reg);
+    RegisterNetTransport(reg);
+    RegisterNetDecoders(reg);
     RegisterNet(reg);
     state->Start();
     Run("GNW = Game.Vek.GameNetWork.Instance");

@@ -14,8 +14,8 @@
 
 #include "engine/player/Player.h"
 #include "lua/Binding.h"
-#include "net/GameNetWork.h"
-#include "net/TcpLuaSocket.h"
+#include "net/gamenet/GameNetWork.h"
+#include "net/transport/TcpLuaSocket.h"
 
 namespace gamenet_test {
 

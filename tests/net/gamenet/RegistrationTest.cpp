@@ -3,8 +3,8 @@
 // wire settings as static fields of TcpLuaSocket, and script functions as client handlers.
 #include "tests/net/gamenet/GameNetFixture.h"
 
-#include "net/ByteMemoryCache.h"
-#include "net/WireSettings.h"
+#include "net/bytes/ByteMemoryCache.h"
+#include "net/bytes/WireSettings.h"
 
 namespace {
 

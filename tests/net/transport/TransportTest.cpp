@@ -5,9 +5,9 @@
 
 #include "engine/log/Logger.h"
 #include "engine/player/Player.h"
-#include "net/ByteMemoryCache.h"
-#include "net/TcpSocketClient.h"
-#include "net/TcpThreadSocketClient.h"
+#include "net/bytes/ByteMemoryCache.h"
+#include "net/transport/TcpSocketClient.h"
+#include "net/transport/TcpThreadSocketClient.h"
 #include "tests/net/fixture/GameServerFixture.h"
 
 using namespace Game::Vek;

@@ -5,7 +5,7 @@
 
 #include "EventsTestSupport.h"
 #include "engine/ui/Button.h"
-#include "script_api/ZtActiveEventListener.h"
+#include "script_api/events/ZtActiveEventListener.h"
 #include "tests/support/LogCapture.h"
 
 namespace Game::Vek::Testing {

@@ -25,15 +25,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/StandaloneInputModule.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
-#include "script_api/AppStateHelper.h"
-#include "script_api/CSGameIDPool.h"
-#include "script_api/CameraUpdateComponent.h"
-#include "script_api/EventTriggerListener.h"
-#include "script_api/FullScreenEventManager.h"
-#include "script_api/ScriptApiCoreRegistration.h"
-#include "script_api/ScriptApiEventsRegistration.h"
+#include "script_api/components/SmallComponentsRegistration.h"
+#include "script_api/cstools/CsToolsRegistration.h"
+#include "script_api/events/AppStateHelper.h"
+#include "script_api/events/EventTriggerListener.h"
+#include "script_api/events/FullScreenEventManager.h"
+#include "script_api/events/ScriptApiEventsRegistration.h"
+#include "script_api/facade/FacadeRegistration.h"
+#include "script_api/follow/CameraUpdateComponent.h"
+#include "script_api/follow/FollowRegistration.h"
+#include "script_api/idpool/CSGameIDPool.h"
+#include "script_api/idpool/IdPoolRegistration.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
 #include "ui/UIUpdateHelper.h"
@@ -81,8 +85,12 @@ public:
         state_.Start();
         lua::Registry reg(state_);
         luatest::RegisterTestEngine(reg);
-        RegisterScriptApiCore(reg);
         RegisterScriptApiEvents(reg);
+        RegisterScriptApiComponents(reg);
+        RegisterScriptApiIdPool(reg);
+        RegisterScriptApiFacade(reg);
+        RegisterScriptApiFollow(reg);
+        RegisterScriptApiCsTools(reg);
         luatest::RegisterTestHelper(reg, logs_);
         state_.DoString(kRecorder, "@recorder.lua");
     }

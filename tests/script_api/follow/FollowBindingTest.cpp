@@ -15,14 +15,18 @@
 #include "engine/player/Player.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
-#include "script_api/BindCell.h"
-#include "script_api/CSBindManager.h"
-#include "script_api/CSGameIDPool.h"
-#include "script_api/CameraUpdateComponent.h"
-#include "script_api/ScriptApiCoreRegistration.h"
-#include "script_api/ScriptApiEventsRegistration.h"
+#include "script_api/components/SmallComponentsRegistration.h"
+#include "script_api/cstools/CsToolsRegistration.h"
+#include "script_api/events/ScriptApiEventsRegistration.h"
+#include "script_api/facade/FacadeRegistration.h"
+#include "script_api/follow/BindCell.h"
+#include "script_api/follow/CSBindManager.h"
+#include "script_api/follow/CameraUpdateComponent.h"
+#include "script_api/follow/FollowRegistration.h"
+#include "script_api/idpool/CSGameIDPool.h"
+#include "script_api/idpool/IdPoolRegistration.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/support/LogCapture.h"
 
@@ -361,8 +365,12 @@ TEST_F(FollowTest, ScriptsBindThroughTheManager) {
     state.Start();
     lua::Registry reg(state);
     luatest::RegisterTestEngine(reg);
-    RegisterScriptApiCore(reg);
     RegisterScriptApiEvents(reg);
+    RegisterScriptApiComponents(reg);
+    RegisterScriptApiIdPool(reg);
+    RegisterScriptApiFacade(reg);
+    RegisterScriptApiFollow(reg);
+    RegisterScriptApiCsTools(reg);
     int target = Make("Leader", {1, 2, 3});
     int follower = Make("Pet");
     state.DoString(

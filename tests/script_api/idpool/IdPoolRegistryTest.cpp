@@ -11,7 +11,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "script_api/PoolCell.h"
+#include "script_api/idpool/PoolCell.h"
 
 namespace Game::Vek::Testing {
 namespace {

@@ -14,16 +14,18 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/player/Player.h"
-#include "launcher/ResourcePath.h"
+#include "launcher/resources/ResourcePath.h"
 #include "lua/Binding.h"
-#include "script_api/CSGameIDPool.h"
-#include "script_api/CSToLuaInterManager.h"
-#include "script_api/FacadeHooks.h"
-#include "script_api/GameGlobal.h"
-#include "script_api/LayerNames.h"
-#include "script_api/RendererSorting.h"
-#include "script_api/ScriptApiCoreRegistration.h"
-#include "script_api/ScriptVmControl.h"
+#include "script_api/base/FacadeHooks.h"
+#include "script_api/base/RendererSorting.h"
+#include "script_api/base/ScriptVmControl.h"
+#include "script_api/cstools/CsToolsRegistration.h"
+#include "script_api/facade/CSToLuaInterManager.h"
+#include "script_api/facade/FacadeRegistration.h"
+#include "script_api/facade/GameGlobal.h"
+#include "script_api/idpool/CSGameIDPool.h"
+#include "script_api/idpool/IdPoolRegistration.h"
+#include "script_api/idpool/LayerNames.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
 
@@ -62,7 +64,9 @@ public:
         luatest::RegisterTestEngine(reg);
         reg.Class<vessa::GameObject>("VessaEngine.GameObject")
             .Property("layer", &vessa::GameObject::layer, &vessa::GameObject::set_layer);
-        RegisterScriptApiCore(reg);
+        RegisterScriptApiIdPool(reg);
+        RegisterScriptApiFacade(reg);
+        RegisterScriptApiCsTools(reg);
         luatest::RegisterTestHelper(reg, logs_);
     }
 

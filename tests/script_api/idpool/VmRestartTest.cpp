@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "IdPoolTestSupport.h"
-#include "script_api/PoolCell.h"
+#include "script_api/idpool/PoolCell.h"
 
 namespace Game::Vek::Testing {
 namespace {

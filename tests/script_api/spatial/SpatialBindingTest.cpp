@@ -11,8 +11,8 @@
 #include "engine/player/Player.h"
 #include "engine/render/Camera.h"
 #include "lua/Binding.h"
-#include "script_api/NaviMeshUtils.h"
-#include "script_api/SpatialRegistration.h"
+#include "script_api/spatial/NaviMeshUtils.h"
+#include "script_api/spatial/SpatialRegistration.h"
 
 namespace Game::Vek {
 namespace {

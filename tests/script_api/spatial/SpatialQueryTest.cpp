@@ -17,9 +17,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/player/Player.h"
 #include "engine/render/Camera.h"
-#include "script_api/NaviMeshUtils.h"
-#include "script_api/PhysicHelper.h"
-#include "script_api/ScriptError.h"
+#include "script_api/base/ScriptError.h"
+#include "script_api/spatial/NaviMeshUtils.h"
+#include "script_api/spatial/PhysicHelper.h"
 
 namespace Game::Vek {
 namespace {

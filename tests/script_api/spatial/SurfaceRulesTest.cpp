@@ -1,5 +1,5 @@
 // The surface-choosing rules on their own, fed hits in every order.
-#include "script_api/SurfaceRules.h"
+#include "script_api/spatial/SurfaceRules.h"
 
 #include <gtest/gtest.h>
 

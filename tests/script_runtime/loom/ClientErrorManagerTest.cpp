@@ -4,7 +4,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/player/Player.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
 #include "script_runtime/ClientErrorManager.h"
 #include "script_runtime/Loom.h"

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/player/Player.h"
-#include "launcher/CustomLog.h"
+#include "launcher/log/CustomLog.h"
 #include "script_runtime/Loom.h"
 #include "tests/support/FrameWait.h"
 #include "tests/support/LogCapture.h"

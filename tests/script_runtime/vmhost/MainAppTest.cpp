@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "engine/log/LogType.h"
-#include "launcher/LauncherSdkHooks.h"
-#include "script_api/CSToLuaInterManager.h"
+#include "launcher/hooks/LauncherSdkHooks.h"
+#include "script_api/facade/CSToLuaInterManager.h"
 #include "tests/script_runtime/vmhost/VmHostTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "ui/DirtyFontHandleManager.h"

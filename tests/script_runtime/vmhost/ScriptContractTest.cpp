@@ -110,28 +110,46 @@ TEST(ScriptContractTest, ModulePathsFromLua) {
 // Guards the one registration list: its fixed order, and a slot that throws is logged while the
 // entries after it still register.
 TEST(ScriptContractTest, RegistrationListOrderAndFailures) {
-    const std::vector<std::string_view> order = {"engine",
-                                                 "launcher",
-                                                 "script_runtime",
-                                                 "vm_host",
-                                                 "script_api.helpers",
-                                                 "script_api.core",
-                                                 "script_api.events",
-                                                 "script_api.spatial",
-                                                 "net",
-                                                 "net.downloads",
-                                                 "bridges",
-                                                 "render",
-                                                 "ui",
-                                                 "devtools"};
+    const std::vector<std::string_view> order = {
+        "engine",
+        "launcher.settings",
+        "launcher.log",
+        "launcher.scene",
+        "launcher.records",
+        "launcher.resources",
+        "launcher.loader",
+        "launcher.update_ui",
+        "launcher.startup",
+        "script_api.text",
+        "script_api.time",
+        "script_api.numbers",
+        "script_api.files",
+        "script_api.events",
+        "script_api.components",
+        "script_api.idpool",
+        "script_api.facade",
+        "script_api.follow",
+        "script_api.spatial",
+        "script_api.cstools",
+        "script_runtime",
+        "net.bytes",
+        "net.transport",
+        "net.decoders",
+        "net.gamenet",
+        "net.downloads",
+        "bridges",
+        "render",
+        "ui",
+        "devtools",
+    };
     EXPECT_EQ(LuaRegistrationList::Order(), order);
-    EXPECT_FALSE(LuaRegistrationList::SetSlot("launcher", [](lua::Registry&) {}));
+    EXPECT_FALSE(LuaRegistrationList::SetSlot("launcher.settings", [](lua::Registry&) {}));
     EXPECT_FALSE(LuaRegistrationList::SetSlot("nowhere", [](lua::Registry&) {}));
 
     StartedVm vm;
     vessa::test::LogCapture log;
     ASSERT_TRUE(
-        LuaRegistrationList::SetSlot("net", [](lua::Registry&) { throw std::runtime_error("net broke"); }));
+        LuaRegistrationList::SetSlot("net.gamenet", [](lua::Registry&) { throw std::runtime_error("net broke"); }));
     ASSERT_TRUE(
         LuaRegistrationList::SetSlot("ui", [](lua::Registry& reg) { reg.Constant("UiRegistered", true); }));
     vm.Start();

@@ -1,0 +1,8 @@
+// The script surface of the log switchboard and the zlib helpers: CustomLog and ZlibCompress.
+#pragma once
+
+namespace lua {
+class Registry;
+}
+
+void RegisterLauncherLog(lua::Registry& reg);
