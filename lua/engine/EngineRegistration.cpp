@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "lua/Registry.h"
+#include "lua/engine/EngineClasses.h"
 
 namespace lua {
 
@@ -77,7 +78,8 @@ void RegisterServices(Registry& reg) {
         .StaticMethod("GetString", [](std::string_view k) { return PlayerPrefs::GetString(k); })
         .StaticMethod("GetString",
                       [](std::string_view k, std::string_view d) { return PlayerPrefs::GetString(k, d); })
-        .StaticMethod("SetString", [](std::string_view k, std::string_view v) { PlayerPrefs::SetString(k, v); })
+        .StaticMethod("SetString",
+                      [](std::string_view k, std::string_view v) { PlayerPrefs::SetString(k, v); })
         .StaticMethod("HasKey", [](std::string_view k) { return PlayerPrefs::HasKey(k); })
         .StaticMethod("DeleteKey", [](std::string_view k) { PlayerPrefs::DeleteKey(k); })
         .StaticMethod("Save", [] { PlayerPrefs::Save(); });
@@ -88,6 +90,8 @@ void RegisterServices(Registry& reg) {
 void RegisterEngine(Registry& reg) {
     RegisterSceneObjects(reg);
     RegisterServices(reg);
+    RegisterRenderClasses(reg);
+    RegisterUIClasses(reg);
 }
 
 }  // namespace lua

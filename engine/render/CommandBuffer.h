@@ -1,0 +1,101 @@
+// A named list of render commands, recorded once and run by a camera at a camera event (or at once
+// by ExecuteCommandBuffer). Commands name their targets by RenderTargetIdentifier and resolve them
+// only when they run, so a recorded buffer keeps no object alive. Running appends one draw-log entry
+// per command.
+//
+// Temporaries: GetTemporaryRT takes a pooled target for a property id; a negative width or height
+// -n means the camera's pixel size divided by n (-1: full, -2: half), 0 is refused with an error
+// entry. A temporary the buffer does not release itself is released when the camera's render ends
+// (so materials drawn later in that render can still sample it). Booked in the RenderLedger.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/render/RenderTargetIdentifier.h"
+#include "engine/render/RenderTexture.h"
+
+namespace vessa {
+
+class Camera;
+
+// What a running buffer needs from its camera render.
+struct CommandContext {
+    Camera* camera = nullptr;
+    RenderTexture* cameraTarget = nullptr;  // null: the screen
+    int cameraWidth = 1, cameraHeight = 1;
+    const char* event = nullptr;
+    // Temporaries got by property id during this render, released by whoever owns the context.
+    std::vector<std::pair<int, Ref<RenderTexture>>> temporaries;
+    void ReleaseAll();
+};
+
+class CommandBuffer : public Object {
+    VESSA_OBJECT(CommandBuffer, Object)
+public:
+    enum class Op {
+        GetTemporaryRT,
+        ReleaseTemporaryRT,
+        Blit,
+        SetGlobalTexture,
+        SetGlobalValue,
+        EnableKeyword,
+        DisableKeyword,
+        ClearRenderTarget,
+        SetRenderTarget
+    };
+    struct Command {
+        Op op = Op::Blit;
+        RenderTargetIdentifier a, b;  // source / destination, or the one target
+        int nameId = 0;
+        int width = 0, height = 0, depth = 0;
+        FilterMode filter = FilterMode::Point;
+        RenderTextureFormat format = RenderTextureFormat::Default;
+        Ref<Material> material;
+        int pass = -1;
+        bool clearDepth = false, clearColor = false;
+        Color color;
+        ShaderValue value;
+        std::string keyword;
+    };
+
+    CommandBuffer();
+
+    void GetTemporaryRT(int nameId, int width, int height, int depthBuffer = 0,
+                        FilterMode filter = FilterMode::Point,
+                        RenderTextureFormat format = RenderTextureFormat::Default);
+    void ReleaseTemporaryRT(int nameId);
+    void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& dest);
+    void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& dest, Material* mat,
+              int pass = -1);
+    void Blit(Texture* source, const RenderTargetIdentifier& dest, Material* mat = nullptr, int pass = -1);
+    void SetGlobalTexture(int nameId, const RenderTargetIdentifier& value);
+    void SetGlobalFloat(int nameId, float v);
+    void SetGlobalVector(int nameId, const Vector4& v);
+    void SetGlobalMatrix(int nameId, const Matrix4x4& m);
+    void EnableShaderKeyword(std::string keyword);
+    void DisableShaderKeyword(std::string keyword);
+    void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& background);
+    void SetRenderTarget(const RenderTargetIdentifier& target);
+
+    // Empties the buffer (it stays usable).
+    void Clear() { commands_.clear(); }
+    // Empties the buffer and destroys it at the end of the frame; cameras skip it from now on.
+    void Dispose();
+    bool isDisposed() const { return disposed_; }
+    int sizeInBytes() const { return static_cast<int>(commands_.size() * sizeof(Command)); }
+    const std::vector<Command>& commands() const { return commands_; }
+
+    // Runs every command in order.
+    void Execute(CommandContext& ctx) const;
+
+private:
+    std::vector<Command> commands_;
+    bool disposed_ = false;
+};
+
+}  // namespace vessa
