@@ -448,7 +448,7 @@ int Camera::RunImageEffects(const std::vector<Ref<Component>>& comps, RenderText
             e.sourceGeneration = src->generation();
             e.destinationId = realTarget ? realTarget->GetInstanceID() : 0;
             e.destinationGeneration = realTarget ? realTarget->generation() : 0;
-            e.content = std::move(out);
+            if (DrawLog::level() == RecordLevel::Full) e.content = std::move(out);
             DrawLog::Append(std::move(e));
         }
     }

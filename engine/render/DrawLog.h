@@ -2,8 +2,9 @@
 // a command buffer appends one entry, cleared at the start of each frame. What an entry holds
 // depends on the record level:
 //   Off      nothing is appended (targets still get their content; errors are still listed);
-//   Summary  what ran, where from and into, and the destination's content after it;
-//   Full     also a snapshot of the material (shader, keywords, values) and of the global state.
+//   Summary  what ran (kind, shader, pass, command), where from and into (ids and generations);
+//   Full     also the destination's content after it and a snapshot of the material (shader,
+//            keywords, values) and of the global state.
 // The client runs at Summary; tests run at Full (the default). Entries hold instance ids,
 // generations, names and shared immutable snapshots, never pointers to live objects, so recording
 // keeps nothing alive. The log keeps at most kMaxEntries entries a frame and counts the rest.

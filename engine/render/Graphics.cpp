@@ -137,8 +137,8 @@ void Graphics::BlitFrom(const ContentRef& sourceContent, Texture* source, Render
         e.destinationId = dest->GetInstanceID();
         e.destinationGeneration = dest->generation();
     }
-    e.content = std::move(result);
     if (level == RecordLevel::Full) {
+        e.content = std::move(result);
         if (mat) e.material = std::make_shared<const MaterialSnapshot>(mat->Snapshot());
         e.globals = GlobalShaderState::Snapshot();
     }

@@ -78,7 +78,8 @@ TEST_F(RenderResourcesTest, MaterialValuesByIdAndName) {
     m->ClearKeywords();
     m->SetFloat(id, 0.75f);
     EXPECT_TRUE(m->shaderKeywords().empty());
-    EXPECT_EQ(snap.keywords, (std::vector<std::string>{"A", "B"})) << "a snapshot does not follow later changes";
+    EXPECT_EQ(snap.keywords, (std::vector<std::string>{"A", "B"}))
+        << "a snapshot does not follow later changes";
     EXPECT_EQ(std::get<float>(snap.values.at(id)), 0.25f);
     EXPECT_EQ(snap.shaderName, "Test/Lerp");
 }
@@ -112,7 +113,8 @@ TEST_F(RenderResourcesTest, LerpAndCopyProperties) {
 // own kind, and against warm-ups not being counted per collection and in all.
 TEST_F(RenderResourcesTest, VariantCollectionsFromABundle) {
     test::TempDir dir;
-    test::WriteFile(dir / "in/Uber.shader", R"({"name": "Hidden/Uber", "keywords": ["BLOOM"], "passes": [{}]})");
+    test::WriteFile(dir / "in/Uber.shader",
+                    R"({"name": "Hidden/Uber", "keywords": ["BLOOM"], "passes": [{}]})");
     test::WriteFile(dir / "in/Post.shadervariants",
                     R"({"variants": [{"shader": "Hidden/Uber", "keywords": ["BLOOM"]},
                                      {"shader": "Hidden/Uber", "keywords": []},

@@ -191,7 +191,7 @@ TEST_F(RenderModelTest, PerDrawGlobalSnapshots) {
 }
 
 // Guards against the levels costing or dropping the wrong things: Off records nothing but targets
-// still get their content; Summary records entries without snapshots; Full adds the snapshots.
+// still get their content; Summary records what ran where; Full adds content and snapshots.
 TEST_F(RenderModelTest, RecordLevels) {
     Shader* s = MakeShader("Hidden/Grey", 1, {"_MainTex"});
     auto* mat = Object::New<Material>(s);
@@ -206,7 +206,9 @@ TEST_F(RenderModelTest, RecordLevels) {
     ASSERT_EQ(DrawLog::entries().size(), 1u);
     EXPECT_FALSE(DrawLog::entries()[0].material);
     EXPECT_FALSE(DrawLog::entries()[0].globals);
-    EXPECT_EQ(ContentText(DrawLog::entries()[0].content), "Grey:0(Grey(Undefined))");
+    EXPECT_FALSE(DrawLog::entries()[0].content);
+    EXPECT_EQ(DrawLog::entries()[0].destinationId, a->GetInstanceID());
+    EXPECT_EQ(Content(a), "Grey:0(Grey(Undefined))");
     DrawLog::set_level(RecordLevel::Full);
     Graphics::Blit(a, b, mat);
     ASSERT_EQ(DrawLog::entries().size(), 2u);
