@@ -12,9 +12,14 @@
 
 namespace vessa {
 
+RenderTexture* CommandContext::Held::Current() const {
+    RenderTexture* t = rt.Get();
+    return t && !t->isReleasedTemporary() && t->generation() == generation ? t : nullptr;
+}
+
 void CommandContext::ReleaseAll() {
-    for (auto& [id, rt] : temporaries)
-        if (RenderTexture* t = rt.Get(); t && !t->isReleasedTemporary()) RenderTexture::ReleaseTemporary(t);
+    for (auto& h : temporaries)
+        if (RenderTexture* t = h.Current()) RenderTexture::ReleaseTemporary(t);
     temporaries.clear();
 }
 
@@ -163,9 +168,9 @@ Resolved Resolve(const RenderTargetIdentifier& id, const CommandContext& ctx) {
             r.found = true;
             return r;
         case T::Temporary:
-            for (auto& [nameId, t] : ctx.temporaries)
-                if (nameId == id.id && t) {
-                    r.rt = t.Get();
+            for (auto& h : ctx.temporaries)
+                if (h.nameId == id.id && h.Current()) {
+                    r.rt = h.Current();
                     r.found = true;
                 }
             return r;
@@ -227,12 +232,12 @@ void CommandBuffer::Execute(CommandContext& ctx) const {
                     rt->set_name(prop);
                     // A second get of the same id replaces the first, which goes back to the pool.
                     for (auto it = ctx.temporaries.begin(); it != ctx.temporaries.end(); ++it)
-                        if (it->first == c.nameId) {
-                            if (RenderTexture* old = it->second.Get()) RenderTexture::ReleaseTemporary(old);
+                        if (it->nameId == c.nameId) {
+                            if (RenderTexture* old = it->Current()) RenderTexture::ReleaseTemporary(old);
                             ctx.temporaries.erase(it);
                             break;
                         }
-                    ctx.temporaries.emplace_back(c.nameId, Ref<RenderTexture>(rt));
+                    ctx.temporaries.push_back({c.nameId, Ref<RenderTexture>(rt), rt->generation()});
                 }
                 LogCommand(bufName, ctx,
                            "GetTemporaryRT " + prop + " " + std::to_string(w) + "x" + std::to_string(h));
@@ -240,8 +245,8 @@ void CommandBuffer::Execute(CommandContext& ctx) const {
             }
             case Op::ReleaseTemporaryRT: {
                 for (auto it = ctx.temporaries.begin(); it != ctx.temporaries.end(); ++it)
-                    if (it->first == c.nameId) {
-                        if (RenderTexture* rt = it->second.Get()) RenderTexture::ReleaseTemporary(rt);
+                    if (it->nameId == c.nameId) {
+                        if (RenderTexture* rt = it->Current()) RenderTexture::ReleaseTemporary(rt);
                         ctx.temporaries.erase(it);
                         break;
                     }

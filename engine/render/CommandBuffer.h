@@ -9,6 +9,7 @@
 // (so materials drawn later in that render can still sample it). Booked in the RenderLedger.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,16 @@ struct CommandContext {
     RenderTexture* cameraTarget = nullptr;  // null: the screen
     int cameraWidth = 1, cameraHeight = 1;
     const char* event = nullptr;
-    // Temporaries got by property id during this render, released by whoever owns the context.
-    std::vector<std::pair<int, Ref<RenderTexture>>> temporaries;
+    // A temporary got by property id during this render, with the hand-out it was.
+    struct Held {
+        int nameId = 0;
+        Ref<RenderTexture> rt;
+        uint32_t generation = 0;
+        // Still this hand-out (not given back and handed to someone else meanwhile).
+        RenderTexture* Current() const;
+    };
+    std::vector<Held> temporaries;
+    // Gives back every temporary still held as the hand-out it got (the owner calls it at the end).
     void ReleaseAll();
 };
 
