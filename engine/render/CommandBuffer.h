@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Material.h"
@@ -77,12 +78,21 @@ public:
     void GetTemporaryRT(int nameId, int width, int height, int depthBuffer = 0,
                         FilterMode filter = FilterMode::Point,
                         RenderTextureFormat format = RenderTextureFormat::Default);
+    void GetTemporaryRT(std::string_view name, int width, int height, int depthBuffer = 0,
+                        FilterMode filter = FilterMode::Point,
+                        RenderTextureFormat format = RenderTextureFormat::Default) {
+        GetTemporaryRT(ShaderPropertyIds::ToId(name), width, height, depthBuffer, filter, format);
+    }
     void ReleaseTemporaryRT(int nameId);
+    void ReleaseTemporaryRT(std::string_view name) { ReleaseTemporaryRT(ShaderPropertyIds::ToId(name)); }
     void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& dest);
     void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& dest, Material* mat,
               int pass = -1);
     void Blit(Texture* source, const RenderTargetIdentifier& dest, Material* mat = nullptr, int pass = -1);
     void SetGlobalTexture(int nameId, const RenderTargetIdentifier& value);
+    void SetGlobalTexture(std::string_view name, const RenderTargetIdentifier& value) {
+        SetGlobalTexture(ShaderPropertyIds::ToId(name), value);
+    }
     void SetGlobalFloat(int nameId, float v);
     void SetGlobalVector(int nameId, const Vector4& v);
     void SetGlobalMatrix(int nameId, const Matrix4x4& m);

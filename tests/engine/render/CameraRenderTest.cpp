@@ -23,6 +23,50 @@ public:
     }
 };
 
+// Renders a reflection camera from inside the main camera's callbacks, with inverted culling.
+class Reflector : public Behaviour {
+    VESSA_OBJECT(Reflector, Behaviour)
+public:
+    Ref<Camera> reflection;
+    void OnPreRender() override {
+        Camera* r = reflection.Get();
+        if (!r) return;
+        GL::set_invertCulling(true);
+        r->Render();
+        GL::set_invertCulling(false);
+    }
+};
+
+// Guards against a nested render losing its own record, its oblique projection or the inverted
+// winding, or disturbing the outer camera's current-camera and target state.
+TEST_F(CameraRenderTest, NestedReflectionRender) {
+    Camera* cam = MakeCamera("Main");
+    Camera* refl = MakeCamera("Reflection", false);
+    refl->set_enabled(false);
+    auto* rt = Object::New<RenderTexture>(640, 360, 16);
+    refl->set_targetTexture(rt);
+    Matrix4x4 oblique = cam->CalculateObliqueMatrix(Vector4(0, 1, 0, -0.07f));
+    refl->set_projectionMatrix(oblique);
+    refl->set_cullingMask(cam->cullingMask() & ~16);
+    cam->gameObject()->AddComponent<Reflector>()->reflection = refl;
+
+    player->Step(1.0 / 60);
+    auto& log = Camera::renderLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].name, "Reflection");
+    EXPECT_EQ(log[0].nesting, 1);
+    EXPECT_TRUE(log[0].invertCulling);
+    EXPECT_EQ(log[0].projectionMatrix, oblique);
+    EXPECT_EQ(log[0].cullingMask & 16, 0);
+    EXPECT_EQ(log[0].targetId, rt->GetInstanceID());
+    EXPECT_EQ(Content(rt), "Scene(Reflection," + std::to_string(Time::frameCount()) + ")");
+    EXPECT_EQ(log[1].name, "Main");
+    EXPECT_EQ(log[1].nesting, 0);
+    EXPECT_FALSE(log[1].invertCulling);
+    EXPECT_EQ(log[1].targetId, 0);
+    EXPECT_EQ(RenderTexture::active(), nullptr);
+}
+
 // Guards against a command buffer running outside its camera's render, at the wrong event, with
 // unresolved ids or a wrong size for a negative one, or leaking its temporary: the grab buffer of
 // the water (after opaque geometry, -2 on 1280x720) copies the scene into a 640x360 temporary,
