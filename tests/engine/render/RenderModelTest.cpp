@@ -35,10 +35,8 @@ TEST_F(RenderModelTest, ContractViolationsGiveOneErrorEach) {
         {"foreign release", RenderErrorKind::ForeignRelease,
          [] { RenderTexture::ReleaseTemporary(Object::New<RenderTexture>(8, 8, 0)); }},
         {"stale temporary bound", RenderErrorKind::StaleTemporary,
-         [blur] {
-             auto* mat = Object::New<Material>(Shader::Find("Hidden/Blur"));
+         [] {
              RenderTexture* t = RenderTexture::GetTemporary(16, 16);
-             mat->SetTexture("_MainTex", t);
              auto* extra = MakeShader("Hidden/Combine", 1, {"_MainTex", "_BlurTex"});
              auto* combine = Object::New<Material>(extra);
              combine->SetTexture("_BlurTex", t);
@@ -48,7 +46,6 @@ TEST_F(RenderModelTest, ContractViolationsGiveOneErrorEach) {
              Graphics::Blit(again, dst, combine);
              RenderTexture::ReleaseTemporary(again);
              RenderTexture::ReleaseTemporary(dst);
-             (void)blur;
          }},
         {"released texture read", RenderErrorKind::ReleasedTextureRead,
          [] {
