@@ -401,11 +401,12 @@ void Camera::MakeDepthTexture(int frame) {
     Shader::SetGlobalTexture(kDepthTex, d);
 }
 
-int Camera::RunImageEffects(const std::vector<Ref<Component>>& comps, RenderTexture* realTarget,
+int Camera::RunImageEffects(const std::vector<Ref<Component>>& comps, const Ref<RenderTexture>& target,
                             const ContentRef& scene) {
     Vector2 size = TargetSize();
     int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
-    RenderTexture* src = RenderTexture::GetTemporary(w, h, 24);
+    // Handles: an effect may destroy what it was given; a gone source ends the chain.
+    Ref<RenderTexture> src = RenderTexture::GetTemporary(w, h, 24);
     if (!src) return 0;
     // The image the effects start from: the scene, unless it went to the SetTargetBuffers surfaces.
     src->set_content(targetBuffers_ ? RenderContent::Undefined() : scene);
@@ -413,28 +414,30 @@ int Camera::RunImageEffects(const std::vector<Ref<Component>>& comps, RenderText
     for (auto& r : comps) {
         Component* c = r.Get();
         if (!c || !c->isActiveAndEnabled() || c == this) continue;
-        RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
+        Ref<RenderTexture> dst = RenderTexture::GetTemporary(w, h, 0);
         if (!dst) break;
         bool used = false;
         {
             RenderLedger::MakerScope maker(c->GetType().name);
             try {
-                used = c->OnRenderImage(src, dst);
+                used = c->OnRenderImage(src.Get(), dst.Get());
             } catch (...) {
                 Debug::LogCurrentException(c->GetType().name + ".OnRenderImage (" + c->name() + ")");
             }
         }
-        if (used) {
-            RenderTexture::ReleaseTemporary(src);
+        if (used && dst) {
+            if (src) RenderTexture::ReleaseTemporary(src.Get());
             src = dst;
             ++effects;
-        } else {
-            RenderTexture::ReleaseTemporary(dst);
+        } else if (dst) {
+            RenderTexture::ReleaseTemporary(dst.Get());
         }
+        if (!src) return effects;
     }
     if (effects > 0) {
         // The last output goes to the camera's real target.
         ContentRef out = src->content();
+        RenderTexture* realTarget = target.Get();
         if (realTarget)
             realTarget->set_content(out);
         else
@@ -452,7 +455,7 @@ int Camera::RunImageEffects(const std::vector<Ref<Component>>& comps, RenderText
             DrawLog::Append(std::move(e));
         }
     }
-    RenderTexture::ReleaseTemporary(src);
+    RenderTexture::ReleaseTemporary(src.Get());
     return effects;
 }
 
@@ -470,15 +473,16 @@ void Camera::Render() {
     EachLive(comps, "OnPreCull", [](Component* c) { c->OnPreCull(); });
     EachLive(comps, "OnPreRender", [](Component* c) { c->OnPreRender(); });
 
-    RenderTexture* realTarget = target_.Get();
-    RenderTexture* colorTarget = targetBuffers_ ? colorBuffer_.texture() : realTarget;
-    RenderTexture* depthTarget = targetBuffers_ ? depthBuffer_.texture() : realTarget;
+    // Handles, not pointers: a callback may destroy a target while the render goes on.
+    Ref<RenderTexture> realTarget = target_;
+    Ref<RenderTexture> colorTarget = targetBuffers_ ? Ref<RenderTexture>(colorBuffer_.texture()) : realTarget;
+    Ref<RenderTexture> depthTarget = targetBuffers_ ? Ref<RenderTexture>(depthBuffer_.texture()) : realTarget;
     CommandContext ctx;
     ctx.camera = this;
     ctx.cameraTarget = colorTarget;
     ctx.cameraWidth = std::max(1, pixelWidth());
     ctx.cameraHeight = std::max(1, pixelHeight());
-    RenderTexture::set_active(colorTarget);
+    RenderTexture::set_active(colorTarget.Get());
 
     ContentRef scene = RenderContent::Scene(name(), frame);
     for (CameraEvent evt : CameraEvents::Order()) {
@@ -492,14 +496,15 @@ void Camera::Render() {
                 break;
             case CameraEvent::BeforeForwardOpaque:
                 // The scene lands in the colour target (and its depth in the depth surface).
-                if (colorTarget)
-                    colorTarget->set_content(scene);
+                if (RenderTexture* c = colorTarget.Get())
+                    c->set_content(scene);
                 else if (!targetBuffers_)
                     RenderTexture::set_screenContent(scene);
-                if (depthTarget) depthTarget->set_depthContent(RenderContent::Depth(name(), frame));
+                if (RenderTexture* d = depthTarget.Get())
+                    d->set_depthContent(RenderContent::Depth(name(), frame));
                 break;
             case CameraEvent::BeforeImageEffects:
-                RenderTexture::set_active(colorTarget);
+                RenderTexture::set_active(colorTarget.Get());
                 rec.imageEffects = RunImageEffects(comps, realTarget, scene);
                 break;
             default:
@@ -517,7 +522,7 @@ void Camera::Render() {
     rec.depth = depth_;
     rec.frame = frame;
     rec.target = target_;
-    rec.targetId = realTarget ? realTarget->GetInstanceID() : 0;
+    rec.targetId = realTarget ? realTarget->GetInstanceID() : 0;  // 0 also when it was destroyed meanwhile
     rec.targetBuffers = targetBuffers_;
     rec.targetContent = realTarget ? realTarget->content() : RenderTexture::screenContent();
     rec.clearFlags = clearFlags_;

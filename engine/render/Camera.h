@@ -226,7 +226,7 @@ private:
     Vector2 TargetSize() const;
     void RunEvent(CameraEvent evt, CommandContext& ctx, CameraRenderRecord& rec);
     void MakeDepthTexture(int frame);
-    int RunImageEffects(const std::vector<Ref<Component>>& comps, RenderTexture* realTarget,
+    int RunImageEffects(const std::vector<Ref<Component>>& comps, const Ref<RenderTexture>& target,
                         const ContentRef& scene);
     float fieldOfView_ = 60;
     bool orthographic_ = false;

@@ -163,7 +163,7 @@ Resolved Resolve(const RenderTargetIdentifier& id, const CommandContext& ctx) {
             r.found = true;
             return r;
         case T::CameraTarget:
-            r.rt = ctx.cameraTarget;
+            r.rt = ctx.cameraTarget.Get();
             r.screen = !r.rt;
             r.found = true;
             return r;

@@ -28,7 +28,7 @@ class Camera;
 // What a running buffer needs from its camera render.
 struct CommandContext {
     Camera* camera = nullptr;
-    RenderTexture* cameraTarget = nullptr;  // null: the screen
+    Ref<RenderTexture> cameraTarget;  // none: the screen
     int cameraWidth = 1, cameraHeight = 1;
     const char* event = nullptr;
     // A temporary got by property id during this render, with the hand-out it was.

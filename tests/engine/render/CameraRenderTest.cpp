@@ -67,6 +67,33 @@ TEST_F(CameraRenderTest, NestedReflectionRender) {
     EXPECT_EQ(RenderTexture::active(), nullptr);
 }
 
+// Destroys what it is handed: the camera's target before the render, its own destination after.
+class Wrecker : public Behaviour {
+    VESSA_OBJECT(Wrecker, Behaviour)
+public:
+    Ref<RenderTexture> target;
+    void OnPreRender() override { Object::DestroyImmediate(target.Get()); }
+    bool OnRenderImage(RenderTexture*, RenderTexture* dst) override {
+        Object::DestroyImmediate(dst);
+        return true;
+    }
+};
+
+// Guards against a render holding pointers to targets that its own callbacks destroy (a
+// use-after-free under the sanitizers).
+TEST_F(CameraRenderTest, TargetsDestroyedMidRenderAreSafe) {
+    Camera* cam = MakeCamera("Main");
+    auto* rt = Object::New<RenderTexture>(64, 64, 0);
+    cam->set_targetTexture(rt);
+    cam->gameObject()->AddComponent<Wrecker>()->target = rt;
+    auto* buf = Object::New<CommandBuffer>();
+    buf->Blit(BuiltinRenderTextureType::CurrentActive, BuiltinRenderTextureType::CameraTarget);
+    cam->AddCommandBuffer(CameraEvent::AfterForwardOpaque, buf);
+    player->Step(1.0 / 60);
+    ASSERT_EQ(Camera::renderLog().size(), 1u);
+    EXPECT_EQ(Camera::renderLog()[0].targetId, 0);
+}
+
 // Guards against a command buffer running outside its camera's render, at the wrong event, with
 // unresolved ids or a wrong size for a negative one, or leaking its temporary: the grab buffer of
 // the water (after opaque geometry, -2 on 1280x720) copies the scene into a 640x360 temporary,
