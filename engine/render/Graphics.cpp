@@ -4,7 +4,9 @@
 
 #include "engine/assets/RenderErrors.h"
 #include "engine/assets/ShaderPropertyIds.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/DrawLog.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/time/Time.h"
@@ -51,6 +53,20 @@ ContentRef Graphics::ContentOf(Texture* t) {
     if (!t) return RenderContent::Undefined();
     if (auto* rt = dynamic_cast<RenderTexture*>(t)) return rt->content();
     return RenderContent::Texture(t->name());
+}
+
+void Graphics::ExecuteCommandBuffer(CommandBuffer* buffer) {
+    if (!buffer || buffer->isDisposed()) return;
+    CommandContext ctx;
+    ctx.camera = Camera::current();
+    ctx.cameraTarget = RenderTexture::active();
+    RenderTexture* t = ctx.cameraTarget.Get();
+    ctx.cameraWidth = std::max(1, t ? t->width() : Screen::width());
+    ctx.cameraHeight = std::max(1, t ? t->height() : Screen::height());
+    RenderTexture* active = RenderTexture::active();
+    buffer->Execute(ctx);
+    ctx.ReleaseAll();
+    RenderTexture::set_active(active);
 }
 
 void Graphics::Blit(Texture* source, RenderTexture* dest) {

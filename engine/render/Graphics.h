@@ -16,8 +16,15 @@
 
 namespace vessa {
 
+class CommandBuffer;
+
 class Graphics {
 public:
+    // Runs a command buffer at once, outside any camera event: the camera target is the active
+    // target (else the screen), negative sizes divide the screen's; temporaries the buffer leaves
+    // out are given back when it ends.
+    static void ExecuteCommandBuffer(CommandBuffer* buffer);
+
     // Plain copy of source into dest.
     static void Blit(Texture* source, RenderTexture* dest);
     // Draws source through the material: every pass (pass -1) or one pass.

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/assets/RenderLedger.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -236,6 +237,24 @@ TEST_F(RenderModelTest, LedgerAndOutstandingTemporaries) {
     EXPECT_EQ(RenderTexture::outstandingTemporaries()[0].width, 32);
     EXPECT_NE(RenderLedger::Text().find("Temporary 1 (GreyEffect 1)"), std::string::npos)
         << RenderLedger::Text();
+}
+
+// Guards against a buffer run at once resolving sizes against nothing, or keeping its temporary.
+TEST_F(RenderModelTest, ExecuteCommandBufferAtOnce) {
+    auto* buf = Object::New<CommandBuffer>();
+    buf->set_name("now");
+    buf->GetTemporaryRT("_Half", -2, -4);
+    buf->Blit(BuiltinRenderTextureType::CurrentActive, "_Half");
+    buf->SetGlobalTexture("_HalfTex", "_Half");
+    RenderTexture::set_screenContent(RenderContent::Scene("UI", 7));
+    Graphics::ExecuteCommandBuffer(buf);
+    Texture* half = Shader::GetGlobalTexture(Shader::PropertyToID("_HalfTex"));
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->width(), 640);
+    EXPECT_EQ(half->height(), 180);
+    EXPECT_EQ(Content(static_cast<RenderTexture*>(half)), "Copy(Scene(UI,7))");
+    EXPECT_EQ(RenderTexture::temporaryInUseCount(), 0);
+    EXPECT_EQ(DrawLog::entries().size(), 3u);
 }
 
 // Guards against unbounded growth when content is fed back into itself frame after frame.
