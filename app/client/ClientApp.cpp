@@ -19,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/player/Player.h"
+#include "engine/render/DrawLog.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/video/FullScreenMovie.h"
@@ -53,6 +54,8 @@ void RegisterEngineTypes() {
     RegisterNavTypes();
     RegisterUITypes();
     RegisterRenderTypes();
+    // The client records the render model at summary (tests run at full).
+    DrawLog::set_level(RecordLevel::Summary);
     RegisterStartupTypes();
     Game::Vek::RegisterScriptApiEventsTypes();
     Game::Vek::RegisterScriptApiComponentsTypes();

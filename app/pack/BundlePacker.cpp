@@ -50,6 +50,7 @@ BundlePacker::BundlePacker() {
     kinds_[".sprite"] = AssetKind::Sprite;
     kinds_[".wav"] = AssetKind::AudioClip;
     kinds_[".anim"] = AssetKind::AnimationClip;
+    kinds_[".shadervariants"] = AssetKind::ShaderVariants;
 }
 
 void BundlePacker::MapExtension(std::string extension, AssetKind kind) {
@@ -180,6 +181,12 @@ bool CheckAsset(AssetKind kind, const std::vector<uint8_t>& data, std::string* e
         }
         case AssetKind::AudioClip:
             return WavReader::Read(data).has_value() || Fail(error, "not a readable WAV file");
+        case AssetKind::ShaderVariants: {
+            auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+            if (j.is_discarded() || !j.is_object()) return Fail(error, "not a JSON object");
+            auto it = j.find("variants");
+            return it == j.end() || it->is_array() || Fail(error, "variants: variants must be a list");
+        }
         case AssetKind::Material:
         case AssetKind::Shader:
         case AssetKind::Sprite:

@@ -6,7 +6,9 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/RenderLedger.h"
 #include "engine/assets/Shader.h"
+#include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TemplateJson.h"
 #include "engine/assets/TextAsset.h"
@@ -41,6 +43,7 @@ Object* AssetDecoder::Decode(AssetKind kind, const std::string& assetName, std::
                              const DeclaredAssetReader::Resolver& resolve) {
     std::string name = ShortName(assetName);
     std::string error;
+    RenderLedger::MakerScope maker("AssetBundle");
     Object* out = nullptr;
     switch (kind) {
         case AssetKind::Text:
@@ -87,6 +90,11 @@ Object* AssetDecoder::Decode(AssetKind kind, const std::string& assetName, std::
                 }
                 c.Reset(wav->channels, wav->frequency, std::move(wav->samples));
                 return true;
+            });
+            break;
+        case AssetKind::ShaderVariants:
+            out = Fill<ShaderVariantCollection>(name, error, [&](ShaderVariantCollection& c) {
+                return DeclaredAssetReader::ReadShaderVariants(AsText(data), c, &error);
             });
             break;
         case AssetKind::AnimationClip:

@@ -5,6 +5,7 @@
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
+#include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
@@ -26,6 +27,7 @@ const KindInfo kKinds[] = {
     {AssetKind::Sprite, "sprite", &Sprite::StaticType},
     {AssetKind::AudioClip, "audio", &AudioClip::StaticType},
     {AssetKind::AnimationClip, "animation", &AnimationClip::StaticType},
+    {AssetKind::ShaderVariants, "variants", &ShaderVariantCollection::StaticType},
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
+#include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/Sprite.h"
 
 namespace vessa {
@@ -84,6 +85,10 @@ bool DeclaredAssetReader::ReadShader(std::string_view text, Shader& out, std::st
         json j = Parse(text);
         if (auto* v = Member(j, "name")) out.set_name(Text(*v, "name"));
         if (auto* v = Member(j, "renderQueue")) out.renderQueue = int(Number(*v, "renderQueue"));
+        if (auto* v = Member(j, "supported")) {
+            if (!v->is_boolean()) throw Bad{"supported must be true or false"};
+            out.set_isSupported(v->get<bool>());
+        }
         if (auto* v = Member(j, "tags")) out.tags = Tags(*v, "tags");
         if (auto* v = Member(j, "keywords")) {
             if (!v->is_array()) throw Bad{"keywords must be a list"};
@@ -167,6 +172,29 @@ bool DeclaredAssetReader::ReadMaterial(std::string_view text, Material& out, con
         if (auto* v = Member(j, "keywords")) {
             if (!v->is_array()) throw Bad{"keywords must be a list"};
             for (auto& k : *v) out.EnableKeyword(Text(k, "keyword"));
+        }
+    });
+}
+
+bool DeclaredAssetReader::ReadShaderVariants(std::string_view text, ShaderVariantCollection& out,
+                                             std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        auto* v = Member(j, "variants");
+        if (!v) return;
+        if (!v->is_array()) throw Bad{"variants must be a list"};
+        for (auto& e : *v) {
+            if (!e.is_object()) throw Bad{"a variant must be an object"};
+            ShaderVariant var;
+            auto* sh = Member(e, "shader");
+            if (!sh) throw Bad{"a variant needs a shader"};
+            var.shader = Text(*sh, "variant shader");
+            if (auto* p = Member(e, "passType")) var.passType = int(Number(*p, "passType"));
+            if (auto* k = Member(e, "keywords")) {
+                if (!k->is_array()) throw Bad{"keywords must be a list"};
+                for (auto& kw : *k) var.keywords.push_back(Text(kw, "keyword"));
+            }
+            out.Add(std::move(var));
         }
     });
 }

@@ -1,4 +1,4 @@
-// Reads the JSON declarations of materials, shaders, sprites and animation clips (docs/formats.md
+// Reads the JSON declarations of materials, shaders, shader-variant collections, sprites and animation clips (docs/formats.md
 // gives their fields) into the engine objects. References to other assets (a sprite's texture, a
 // material's shader and textures) go through a resolver, normally "the asset of that name in the
 // same bundle"; without one they are left unset, which is how the packaging tool checks files.
@@ -19,6 +19,7 @@ class Material;
 class Shader;
 class Sprite;
 class AnimationClip;
+class ShaderVariantCollection;
 
 class DeclaredAssetReader {
 public:
@@ -28,6 +29,7 @@ public:
                              std::string* error);
     static bool ReadShader(std::string_view json, Shader& out, std::string* error);
     static bool ReadSprite(std::string_view json, Sprite& out, const Resolver& resolve, std::string* error);
+    static bool ReadShaderVariants(std::string_view json, ShaderVariantCollection& out, std::string* error);
     static bool ReadAnimationClip(std::string_view json, AnimationClip& out, std::string* error);
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/GlobalShaderState.h"
+#include "engine/assets/ShaderPropertyIds.h"
+
 namespace vessa {
 
 namespace {
@@ -19,6 +22,11 @@ void Track(int id) {
 }
 }  // namespace
 
+namespace {
+int gGlobalMaximumLOD = -1;
+int gWarmups = 0;
+}  // namespace
+
 Shader::Shader() {
     Track(GetInstanceID());
 }
@@ -29,7 +37,9 @@ Shader::Shader(const Shader& o)
       properties(o.properties),
       keywords(o.keywords),
       tags(o.tags),
-      renderQueue(o.renderQueue) {
+      renderQueue(o.renderQueue),
+      supported_(o.supported_),
+      maximumLOD_(o.maximumLOD_) {
     Track(GetInstanceID());
 }
 
@@ -66,6 +76,92 @@ std::string Shader::FindPassTagValue(int passIndex, std::string_view tag) const 
 std::string Shader::GetTag(std::string_view tag) const {
     auto it = tags.find(tag);
     return it == tags.end() ? std::string() : it->second;
+}
+
+bool Shader::HasKeyword(std::string_view keyword) const {
+    return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
+}
+
+bool Shader::DeclaresProperty(std::string_view name) const {
+    if (FindPropertyIndex(name) >= 0) return true;
+    if (name.size() > 3 && name.ends_with("_ST")) {
+        const ShaderProperty* p = FindProperty(name.substr(0, name.size() - 3));
+        return p && p->type == ShaderPropertyType::Texture;
+    }
+    return false;
+}
+
+int Shader::globalMaximumLOD() {
+    return gGlobalMaximumLOD;
+}
+void Shader::set_globalMaximumLOD(int lod) {
+    gGlobalMaximumLOD = lod;
+}
+
+int Shader::PropertyToID(std::string_view name) {
+    return ShaderPropertyIds::ToId(name);
+}
+
+void Shader::EnableKeyword(std::string_view k) {
+    GlobalShaderState::EnableKeyword(k);
+}
+void Shader::DisableKeyword(std::string_view k) {
+    GlobalShaderState::DisableKeyword(k);
+}
+bool Shader::IsKeywordEnabled(std::string_view k) {
+    return GlobalShaderState::IsKeywordEnabled(k);
+}
+void Shader::SetGlobalFloat(int id, float v) {
+    GlobalShaderState::Set(id, v);
+}
+void Shader::SetGlobalInt(int id, int v) {
+    GlobalShaderState::Set(id, v);
+}
+void Shader::SetGlobalVector(int id, const Vector4& v) {
+    GlobalShaderState::Set(id, v);
+}
+void Shader::SetGlobalColor(int id, const Color& c) {
+    GlobalShaderState::Set(id, c);
+}
+void Shader::SetGlobalMatrix(int id, const Matrix4x4& m) {
+    GlobalShaderState::Set(id, m);
+}
+void Shader::SetGlobalTexture(int id, Texture* t) {
+    GlobalShaderState::Set(id, TextureBinding::Of(t));
+}
+void Shader::SetGlobalFloatArray(int id, std::span<const float> v) {
+    GlobalShaderState::Set(id, std::vector<float>(v.begin(), v.end()));
+}
+void Shader::SetGlobalVectorArray(int id, std::span<const Vector4> v) {
+    GlobalShaderState::Set(id, std::vector<Vector4>(v.begin(), v.end()));
+}
+float Shader::GetGlobalFloat(int id) {
+    return GlobalShaderState::GetFloat(id);
+}
+int Shader::GetGlobalInt(int id) {
+    return GlobalShaderState::GetInt(id);
+}
+Vector4 Shader::GetGlobalVector(int id) {
+    return GlobalShaderState::GetVector(id);
+}
+Color Shader::GetGlobalColor(int id) {
+    return GlobalShaderState::GetColor(id);
+}
+Matrix4x4 Shader::GetGlobalMatrix(int id) {
+    return GlobalShaderState::GetMatrix(id);
+}
+Texture* Shader::GetGlobalTexture(int id) {
+    return GlobalShaderState::GetTexture(id);
+}
+
+void Shader::WarmupAllShaders() {
+    ++gWarmups;
+}
+int Shader::warmupAllCount() {
+    return gWarmups;
+}
+void Shader::ResetWarmupCountForTests() {
+    gWarmups = 0;
 }
 
 }  // namespace vessa

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/GlobalShaderState.h"
+#include "engine/assets/RenderLedger.h"
+#include "engine/assets/Shader.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/FrameHooks.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/DrawLog.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/time/Time.h"
 
 namespace vessa {
@@ -28,19 +34,32 @@ Camera*& Current() {
     return cam;
 }
 
+int& Nesting() {
+    static int n = 0;
+    return n;
+}
+
 FrameHooks& Hooks() {
-    static FrameHooks hooks([](Player& p) { p.AddHook(PlayerPhase::Render, [] { Camera::RenderAll(); }, 0); },
-                            [] { Log().clear(); });
+    static FrameHooks hooks(
+        [](Player& p) {
+            p.AddHook(
+                PlayerPhase::Render, [] { Camera::RenderAll(); }, 0);
+        },
+        [] { Log().clear(); });
     return hooks;
 }
 
-float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
 template <class F>
 void EachLive(const std::vector<Ref<Component>>& comps, const char* what, F&& call) {
     for (auto& r : comps) {
         Component* c = r.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
+        // What the callback makes is booked to its component in the ledger.
+        RenderLedger::MakerScope maker(c->GetType().name);
         try {
             call(c);
         } catch (...) {
@@ -54,7 +73,8 @@ void EachLive(const std::vector<Ref<Component>>& comps, const char* what, F&& ca
 // ---- settings --------------------------------------------------------------------------------
 
 Vector2 Camera::TargetSize() const {
-    if (RenderTexture* rt = target_.Get()) return {static_cast<float>(rt->width()), static_cast<float>(rt->height())};
+    RenderTexture* rt = targetBuffers_ ? colorBuffer_.texture() : target_.Get();
+    if (rt) return {static_cast<float>(rt->width()), static_cast<float>(rt->height())};
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
@@ -71,13 +91,34 @@ void Camera::set_pixelRect(const Rect& r) {
     rect_ = Rect(r.x / size.x, r.y / size.y, r.width / size.x, r.height / size.y);
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     if (aspectSet_) return aspect_;
     Rect pr = pixelRect();
     return pr.height > 0 ? pr.width / pr.height : 1.0f;
+}
+
+void Camera::set_targetTexture(RenderTexture* rt) {
+    target_ = rt;
+    ResetTargetBuffers();
+}
+
+void Camera::SetTargetBuffers(const RenderBuffer& color, const RenderBuffer& depth) {
+    colorBuffer_ = color;
+    depthBuffer_ = depth;
+    targetBuffers_ = true;
+}
+
+void Camera::ResetTargetBuffers() {
+    colorBuffer_ = {};
+    depthBuffer_ = {};
+    targetBuffers_ = false;
 }
 
 void Camera::SetReplacementShader(Ref<Shader> shader, std::string replacementTag) {
@@ -151,6 +192,30 @@ Matrix4x4 Camera::CalculateObliqueMatrix(const Vector4& plane) const {
 
 // ---- conversions -----------------------------------------------------------------------------
 
+namespace {
+void ViewLine(const Matrix4x4& invProj, const Vector3& vp, Vector3& nearP, Vector3& farP);
+}  // namespace
+
+std::array<Vector3, 4> Camera::CalculateFrustumCorners(const Rect& viewport, float z,
+                                                       MonoOrStereoscopicEye) const {
+    Matrix4x4 inv = projectionMatrix().inverse();
+    const Vector3 vps[4] = {{viewport.xMin(), viewport.yMin(), 0},
+                            {viewport.xMin(), viewport.yMax(), 0},
+                            {viewport.xMax(), viewport.yMax(), 0},
+                            {viewport.xMax(), viewport.yMin(), 0}};
+    std::array<Vector3, 4> out;
+    for (int i = 0; i < 4; ++i) {
+        Vector3 n, f;
+        ViewLine(inv, vps[i], n, f);
+        // View space looks down -z; walk the line to the plane -z = z, then turn to +z forward.
+        float dz = f.z - n.z;
+        float t = std::fabs(dz) < 1e-20f ? 0.0f : (-z - n.z) / dz;
+        Vector3 p = n + (f - n) * t;
+        out[static_cast<size_t>(i)] = Vector3(p.x, p.y, -p.z);
+    }
+    return out;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
     Vector3 v = worldToCameraMatrix().MultiplyPoint3x4(p);
     Vector4 clip = projectionMatrix() * Vector4(v.x, v.y, v.z, 1.0f);
@@ -170,7 +235,9 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
     return {(p.x - pr.x) / w, (p.y - pr.y) / h, p.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(p));
+}
 
 namespace {
 // The camera-space points where the view line through a viewport point crosses the near and far
@@ -196,7 +263,9 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
     return cameraToWorldMatrix().MultiplyPoint3x4(view);
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(p));
+}
 
 Ray Camera::ViewportPointToRay(const Vector3& p) const {
     Vector3 n, f;
@@ -206,17 +275,26 @@ Ray Camera::ViewportPointToRay(const Vector3& p) const {
     return Ray(wn, wf - wn);
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
+Ray Camera::ScreenPointToRay(const Vector3& p) const {
+    return ViewportPointToRay(ScreenToViewportPoint(p));
+}
 
 // ---- cameras ---------------------------------------------------------------------------------
 
 void Camera::OnEnable() {
     Hooks().Ensure();
+    RenderFrame::Ensure();
     auto& cams = Enabled();
     if (std::find(cams.begin(), cams.end(), this) == cams.end()) cams.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+void Camera::OnDestroy() {
+    if (RenderTexture* d = depthTexture_.Get()) Object::DestroyImmediate(d);
+}
 
 Camera* Camera::main() {
     for (Camera* c : Enabled())
@@ -224,7 +302,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-Camera* Camera::current() { return Current(); }
+Camera* Camera::current() {
+    return Current();
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out = Enabled();
@@ -232,9 +312,13 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-int Camera::allCamerasCount() { return static_cast<int>(Enabled().size()); }
+int Camera::allCamerasCount() {
+    return static_cast<int>(Enabled().size());
+}
 
-const std::vector<CameraRenderRecord>& Camera::renderLog() { return Log(); }
+const std::vector<CameraRenderRecord>& Camera::renderLog() {
+    return Log();
+}
 
 void Camera::RenderAll() {
     Log().clear();
@@ -244,44 +328,213 @@ void Camera::RenderAll() {
         if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) c->Render();
 }
 
-void Camera::Render() {
-    GameObject* go = gameObject();
-    if (!go) return;
-    Camera* previous = Current();
-    Current() = this;
-    std::vector<Ref<Component>> comps(go->components().begin(), go->components().end());
-    EachLive(comps, "OnPreCull", [](Component* c) { c->OnPreCull(); });
-    EachLive(comps, "OnPreRender", [](Component* c) { c->OnPreRender(); });
-    EachLive(comps, "OnPostRender", [](Component* c) { c->OnPostRender(); });
+// ---- command buffers -------------------------------------------------------------------------
 
-    // Image effects, chained: each one that processes the image hands its output to the next.
-    int effects = 0;
+void Camera::AddCommandBuffer(CameraEvent evt, CommandBuffer* buffer) {
+    if (buffer) buffers_.emplace_back(evt, Ref<CommandBuffer>(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent evt, CommandBuffer* buffer) {
+    std::erase_if(buffers_,
+                  [&](auto& b) { return b.first == evt && (b.second.Get() == buffer || !b.second); });
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent evt) {
+    std::erase_if(buffers_, [&](auto& b) { return b.first == evt; });
+}
+
+void Camera::RemoveAllCommandBuffers() {
+    buffers_.clear();
+}
+
+std::vector<CommandBuffer*> Camera::GetCommandBuffers(CameraEvent evt) const {
+    std::vector<CommandBuffer*> out;
+    for (auto& [e, b] : buffers_)
+        if (e == evt && b) out.push_back(b.Get());
+    return out;
+}
+
+int Camera::commandBufferCount() const {
+    int n = 0;
+    for (auto& [e, b] : buffers_) n += b && !b->isDisposed() ? 1 : 0;
+    return n;
+}
+
+void Camera::RunEvent(CameraEvent evt, CommandContext& ctx, CameraRenderRecord& rec) {
+    // A copy: a buffer may attach or detach buffers while it runs (through its effects' callbacks).
+    std::vector<Ref<CommandBuffer>> run;
+    for (auto& [e, b] : buffers_)
+        if (e == evt && b) run.push_back(b);
+    ctx.event = CameraEvents::Name(evt);
+    for (auto& r : run) {
+        CommandBuffer* b = r.Get();
+        if (!b || b->isDisposed()) continue;
+        rec.commandBuffers.push_back({evt, b->name(), static_cast<int>(b->commands().size())});
+        try {
+            b->Execute(ctx);
+        } catch (...) {
+            Debug::LogCurrentException("CommandBuffer " + b->name() + " at " + ctx.event);
+        }
+    }
+    ctx.event = nullptr;
+}
+
+void Camera::MakeDepthTexture(int frame) {
+    int w = std::max(1, pixelWidth()), h = std::max(1, pixelHeight());
+    RenderTexture* d = depthTexture_.Get();
+    if (d && (d->width() != w || d->height() != h)) {
+        Object::DestroyImmediate(d);
+        d = nullptr;
+    }
+    if (!d) {
+        RenderLedger::MakerScope maker("Camera");
+        d = Object::New<RenderTexture>(w, h, 24, RenderTextureFormat::Depth);
+        d->set_name("_CameraDepthTexture");
+        d->set_filterMode(FilterMode::Point);
+        d->Create();
+        depthTexture_ = d;
+    }
+    ContentRef depth = RenderContent::Depth(name(), frame);
+    d->set_content(depth);
+    d->set_depthContent(depth);
+    static const int kDepthTex = Shader::PropertyToID("_CameraDepthTexture");
+    Shader::SetGlobalTexture(kDepthTex, d);
+}
+
+int Camera::RunImageEffects(const std::vector<Ref<Component>>& comps, const Ref<RenderTexture>& target,
+                            const ContentRef& scene) {
     Vector2 size = TargetSize();
     int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
-    RenderTexture* src = RenderTexture::GetTemporary(w, h, 24);
-    if (src) {
-        for (auto& r : comps) {
-            Component* c = r.Get();
-            if (!c || !c->isActiveAndEnabled() || c == this) continue;
-            RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
-            bool used = false;
+    // Handles: an effect may destroy what it was given; a gone source ends the chain.
+    Ref<RenderTexture> src = RenderTexture::GetTemporary(w, h, 24);
+    if (!src) return 0;
+    // The image the effects start from: the scene, unless it went to the SetTargetBuffers surfaces.
+    src->set_content(targetBuffers_ ? RenderContent::Undefined() : scene);
+    int effects = 0;
+    for (auto& r : comps) {
+        Component* c = r.Get();
+        if (!c || !c->isActiveAndEnabled() || c == this) continue;
+        Ref<RenderTexture> dst = RenderTexture::GetTemporary(w, h, 0);
+        if (!dst) break;
+        bool used = false;
+        {
+            RenderLedger::MakerScope maker(c->GetType().name);
             try {
-                used = c->OnRenderImage(src, dst);
+                used = c->OnRenderImage(src.Get(), dst.Get());
             } catch (...) {
                 Debug::LogCurrentException(c->GetType().name + ".OnRenderImage (" + c->name() + ")");
             }
-            if (used) {
-                RenderTexture::ReleaseTemporary(src);
-                src = dst;
-                ++effects;
-            } else {
-                RenderTexture::ReleaseTemporary(dst);
-            }
         }
-        RenderTexture::ReleaseTemporary(src);
+        if (used && dst) {
+            if (src) RenderTexture::ReleaseTemporary(src.Get());
+            src = dst;
+            ++effects;
+        } else if (dst) {
+            RenderTexture::ReleaseTemporary(dst.Get());
+        }
+        if (!src) return effects;
     }
+    if (effects > 0) {
+        // The last output goes to the camera's real target.
+        ContentRef out = src->content();
+        RenderTexture* realTarget = target.Get();
+        if (realTarget)
+            realTarget->set_content(out);
+        else
+            RenderTexture::set_screenContent(out);
+        if (DrawLog::recording()) {
+            DrawLogEntry e;
+            e.kind = DrawKind::Resolve;
+            e.frame = Time::frameCount();
+            e.camera = name();
+            e.sourceId = src->GetInstanceID();
+            e.sourceGeneration = src->generation();
+            e.destinationId = realTarget ? realTarget->GetInstanceID() : 0;
+            e.destinationGeneration = realTarget ? realTarget->generation() : 0;
+            if (DrawLog::level() == RecordLevel::Full) e.content = std::move(out);
+            DrawLog::Append(std::move(e));
+        }
+    }
+    RenderTexture::ReleaseTemporary(src.Get());
+    return effects;
+}
+
+void Camera::Render() {
+    GameObject* go = gameObject();
+    if (!go) return;
+    RenderFrame::Ensure();
+    Camera* previous = Current();
+    RenderTexture* previousActive = RenderTexture::active();
+    Current() = this;
+    int frame = Time::frameCount();
+    CameraRenderRecord rec;
+    rec.nesting = Nesting()++;
+    std::vector<Ref<Component>> comps(go->components().begin(), go->components().end());
+    EachLive(comps, "OnPreCull", [](Component* c) { c->OnPreCull(); });
+    EachLive(comps, "OnPreRender", [](Component* c) { c->OnPreRender(); });
+
+    // Handles, not pointers: a callback may destroy a target while the render goes on.
+    Ref<RenderTexture> realTarget = target_;
+    Ref<RenderTexture> colorTarget = targetBuffers_ ? Ref<RenderTexture>(colorBuffer_.texture()) : realTarget;
+    Ref<RenderTexture> depthTarget = targetBuffers_ ? Ref<RenderTexture>(depthBuffer_.texture()) : realTarget;
+    CommandContext ctx;
+    ctx.camera = this;
+    ctx.cameraTarget = colorTarget;
+    ctx.cameraWidth = std::max(1, pixelWidth());
+    ctx.cameraHeight = std::max(1, pixelHeight());
+    RenderTexture::set_active(colorTarget.Get());
+
+    ContentRef scene = RenderContent::Scene(name(), frame);
+    for (CameraEvent evt : CameraEvents::Order()) {
+        if (evt == CameraEvent::BeforeImageEffects) {
+            EachLive(comps, "OnPostRender", [](Component* c) { c->OnPostRender(); });
+        }
+        RunEvent(evt, ctx, rec);
+        switch (evt) {
+            case CameraEvent::BeforeDepthTexture:
+                if (depthTextureMode_ & DepthTextureMode_Depth) MakeDepthTexture(frame);
+                break;
+            case CameraEvent::BeforeForwardOpaque:
+                // The scene lands in the colour target (and its depth in the depth surface).
+                if (RenderTexture* c = colorTarget.Get())
+                    c->set_content(scene);
+                else if (!targetBuffers_)
+                    RenderTexture::set_screenContent(scene);
+                if (RenderTexture* d = depthTarget.Get())
+                    d->set_depthContent(RenderContent::Depth(name(), frame));
+                break;
+            case CameraEvent::BeforeImageEffects:
+                RenderTexture::set_active(colorTarget.Get());
+                rec.imageEffects = RunImageEffects(comps, realTarget, scene);
+                break;
+            default:
+                break;
+        }
+    }
+    ctx.ReleaseAll();
+    RenderTexture::set_active(previousActive);
+    --Nesting();
     Current() = previous;
-    Log().push_back({Ref<Camera>(this), name(), depth_, Time::frameCount(), effects, target_});
+
+    if (DrawLog::level() == RecordLevel::Off) return;
+    rec.camera = Ref<Camera>(this);
+    rec.name = name();
+    rec.depth = depth_;
+    rec.frame = frame;
+    rec.target = target_;
+    rec.targetId = realTarget ? realTarget->GetInstanceID() : 0;  // 0 also when it was destroyed meanwhile
+    rec.targetBuffers = targetBuffers_;
+    rec.targetContent = realTarget ? realTarget->content() : RenderTexture::screenContent();
+    rec.clearFlags = clearFlags_;
+    rec.backgroundColor = background_;
+    rec.worldToCameraMatrix = worldToCameraMatrix();
+    rec.projectionMatrix = projectionMatrix();
+    rec.invertCulling = GL::invertCulling();
+    if (Shader* s = replacement_.Get()) rec.replacementShader = s->name();
+    rec.replacementTag = replacementTag_;
+    rec.cullingMask = cullingMask_;
+    rec.depthTextureMode = depthTextureMode_;
+    Log().push_back(std::move(rec));
 }
 
 }  // namespace vessa

@@ -5,13 +5,21 @@
 // point is the distance in front of the camera in world units. The view and projection matrices
 // follow the transform and settings unless set by hand (then they stay until Reset*).
 //
-// Rendering records and draws nothing: in the Render phase of each frame every enabled camera, in
-// ascending depth (then in the order they were enabled), runs OnPreCull, OnPreRender and
-// OnPostRender on the live components of its object, then OnRenderImage on those that process
-// images, chained through temporary render textures. renderLog() tells which cameras rendered in the
-// latest Render phase (and by Render() since).
+// Rendering records and draws nothing (docs/engine.md, "Rendering"): in the Render phase of each
+// frame every enabled camera, in ascending depth (then in the order they were enabled), renders:
+//   OnPreCull; OnPreRender; the camera events in CameraEvents::Order, running the command buffers
+//   attached at each (the depth texture is made between BeforeDepthTexture and AfterDepthTexture when
+//   the depth mode asks for it, published as the global "_CameraDepthTexture"; the scene lands in the
+//   colour target at BeforeForwardOpaque as Scene(camera, frame)); OnPostRender; then, between
+//   BeforeImageEffects and AfterImageEffects, OnRenderImage on the live components, chained through
+//   temporaries, the last output handed to the camera's real target (its target texture, or the
+//   screen); AfterEverything. Temporaries the command buffers left out are released at the end.
+// With SetTargetBuffers the scene goes to those surfaces instead, and the image-effect source is a
+// fresh temporary (Undefined). renderLog() holds one CameraRenderRecord per render of the latest
+// Render phase (and of Render() calls since).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +30,9 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/CameraEvent.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/RenderContent.h"
 #include "engine/render/RenderTexture.h"
 
 namespace vessa {
@@ -31,18 +42,47 @@ class Shader;  // an asset (engine/assets); cameras only keep a reference for re
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // Bit flags.
-enum DepthTextureMode { DepthTextureMode_None = 0, DepthTextureMode_Depth = 1, DepthTextureMode_DepthNormals = 2,
-                        DepthTextureMode_MotionVectors = 4 };
+enum DepthTextureMode {
+    DepthTextureMode_None = 0,
+    DepthTextureMode_Depth = 1,
+    DepthTextureMode_DepthNormals = 2,
+    DepthTextureMode_MotionVectors = 4
+};
+
+enum class MonoOrStereoscopicEye { Left = 0, Right = 1, Mono = 2 };
 
 class Camera;
 
+struct CommandBufferRun {
+    CameraEvent event;
+    std::string name;
+    int commands = 0;
+};
+
+// What one camera render did. Holds handles, ids and copies, no raw pointers.
 struct CameraRenderRecord {
     Ref<Camera> camera;
     std::string name;
     float depth = 0;
     int frame = 0;
-    int imageEffects = 0;       // OnRenderImage calls that processed the image
-    Ref<RenderTexture> target;  // none: the screen
+    int imageEffects = 0;        // OnRenderImage calls that processed the image
+    Ref<RenderTexture> target;   // none: the screen
+    int targetId = 0;            // 0: the screen
+    bool targetBuffers = false;  // rendered into SetTargetBuffers surfaces
+    ContentRef targetContent;    // the real target's content when the render ended
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor;
+    Matrix4x4 worldToCameraMatrix;
+    Matrix4x4 projectionMatrix;
+    bool invertCulling = false;
+    std::string replacementShader;  // "" when none
+    std::string replacementTag;
+    int cullingMask = -1;
+    int depthTextureMode = 0;
+    // Names of the draw items that passed culling (none yet: no renderer kinds exist so far).
+    std::vector<std::string> visibleDraws;
+    std::vector<CommandBufferRun> commandBuffers;  // in the order they ran
+    int nesting = 0;                               // 0: a top-level render; 1: inside another camera's
 };
 
 class Camera : public Behaviour {
@@ -63,7 +103,10 @@ public:
     void set_farClipPlane(float v) { far_ = v; }
     // Width over height; follows the pixel rect until set, ResetAspect returns to that.
     float aspect() const;
-    void set_aspect(float a) { aspect_ = a; aspectSet_ = true; }
+    void set_aspect(float a) {
+        aspect_ = a;
+        aspectSet_ = true;
+    }
     void ResetAspect() { aspectSet_ = false; }
     // Normalised viewport rect on the target.
     const Rect& rect() const { return rect_; }
@@ -79,7 +122,15 @@ public:
     float depth() const { return depth_; }
     void set_depth(float d) { depth_ = d; }
     RenderTexture* targetTexture() const { return target_.Get(); }
-    void set_targetTexture(RenderTexture* rt) { target_ = rt; }
+    // Also drops the SetTargetBuffers surfaces.
+    void set_targetTexture(RenderTexture* rt);
+    // Renders colour and depth into these surfaces (of render textures) instead of the target;
+    // ResetTargetBuffers (or set_targetTexture) returns to the target.
+    void SetTargetBuffers(const RenderBuffer& color, const RenderBuffer& depth);
+    void ResetTargetBuffers();
+    bool hasTargetBuffers() const { return targetBuffers_; }
+    RenderBuffer targetColorBuffer() const { return colorBuffer_; }
+    RenderBuffer targetDepthBuffer() const { return depthBuffer_; }
     CameraClearFlags clearFlags() const { return clearFlags_; }
     void set_clearFlags(CameraClearFlags f) { clearFlags_ = f; }
     const Color& backgroundColor() const { return background_; }
@@ -104,15 +155,29 @@ public:
 
     // ---- matrices ----
     Matrix4x4 worldToCameraMatrix() const;
-    void set_worldToCameraMatrix(const Matrix4x4& m) { view_ = m; viewSet_ = true; }
+    void set_worldToCameraMatrix(const Matrix4x4& m) {
+        view_ = m;
+        viewSet_ = true;
+    }
     void ResetWorldToCameraMatrix() { viewSet_ = false; }
     Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
     Matrix4x4 projectionMatrix() const;
-    void set_projectionMatrix(const Matrix4x4& m) { projection_ = m; projectionSet_ = true; }
+    void set_projectionMatrix(const Matrix4x4& m) {
+        projection_ = m;
+        projectionSet_ = true;
+    }
     void ResetProjectionMatrix() { projectionSet_ = false; }
     Matrix4x4 nonJitteredProjectionMatrix() const { return projectionMatrix(); }
     // This camera's projection with its near plane replaced by `clipPlane` (camera space).
     Matrix4x4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
+    // The corners of the view volume's section at distance z, over `viewport` (0..1), in the
+    // camera object's local space (+z forward, so rotating them gives world directions), in the order
+    // bottom-left, top-left, top-right, bottom-right. Follows the current projection (set by hand or
+    // oblique included). Headless cameras are mono: every eye gives the same corners.
+    std::array<Vector3, 4> CalculateFrustumCorners(
+        const Rect& viewport, float z, MonoOrStereoscopicEye eye = MonoOrStereoscopicEye::Mono) const;
+    MonoOrStereoscopicEye stereoActiveEye() const { return MonoOrStereoscopicEye::Mono; }
+    bool stereoEnabled() const { return false; }
 
     // ---- conversions ----
     Vector3 WorldToScreenPoint(const Vector3& p) const;
@@ -134,6 +199,18 @@ public:
     static std::vector<Camera*> allCameras();
     static int allCamerasCount();
 
+    // ---- command buffers ----
+    void AddCommandBuffer(CameraEvent evt, CommandBuffer* buffer);
+    // Detaches every attachment of the buffer at that event.
+    void RemoveCommandBuffer(CameraEvent evt, CommandBuffer* buffer);
+    void RemoveCommandBuffers(CameraEvent evt);
+    void RemoveAllCommandBuffers();
+    std::vector<CommandBuffer*> GetCommandBuffers(CameraEvent evt) const;
+    int commandBufferCount() const;
+
+    // The depth texture this camera made in its latest render (depth mode with Depth), or none.
+    RenderTexture* depthTexture() const { return depthTexture_.Get(); }
+
     // Renders this camera now (enabled or not), with the same callbacks as the Render phase.
     void Render();
     static const std::vector<CameraRenderRecord>& renderLog();
@@ -143,9 +220,14 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Vector2 TargetSize() const;
+    void RunEvent(CameraEvent evt, CommandContext& ctx, CameraRenderRecord& rec);
+    void MakeDepthTexture(int frame);
+    int RunImageEffects(const std::vector<Ref<Component>>& comps, const Ref<RenderTexture>& target,
+                        const ContentRef& scene);
     float fieldOfView_ = 60;
     bool orthographic_ = false;
     float orthographicSize_ = 5;
@@ -164,6 +246,10 @@ private:
     std::string replacementTag_;
     Matrix4x4 view_, projection_;
     bool viewSet_ = false, projectionSet_ = false;
+    bool targetBuffers_ = false;
+    RenderBuffer colorBuffer_, depthBuffer_;
+    std::vector<std::pair<CameraEvent, Ref<CommandBuffer>>> buffers_;
+    Ref<RenderTexture> depthTexture_;
 };
 
 }  // namespace vessa

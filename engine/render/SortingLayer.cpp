@@ -12,9 +12,13 @@ SortingLayer::Table& SortingLayer::T() {
     return t;
 }
 
-int SortingLayer::value() const { return GetLayerValueFromID(id_); }
+int SortingLayer::value() const {
+    return GetLayerValueFromID(id_);
+}
 
-const std::vector<SortingLayer>& SortingLayer::layers() { return T().layers; }
+const std::vector<SortingLayer>& SortingLayer::layers() {
+    return T().layers;
+}
 
 int SortingLayer::Add(std::string name) {
     for (auto& l : T().layers)
@@ -43,7 +47,9 @@ int SortingLayer::GetLayerValueFromID(int id) {
     return 0;
 }
 
-int SortingLayer::GetLayerValueFromName(std::string_view name) { return GetLayerValueFromID(NameToID(name)); }
+int SortingLayer::GetLayerValueFromName(std::string_view name) {
+    return GetLayerValueFromID(NameToID(name));
+}
 
 bool SortingLayer::IsValid(int id) {
     for (auto& l : T().layers)

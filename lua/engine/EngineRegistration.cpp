@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "lua/Registry.h"
 #include "lua/engine/AnimationRegistration.h"
+#include "lua/engine/EngineClasses.h"
 
 namespace lua {
 
@@ -78,7 +79,8 @@ void RegisterServices(Registry& reg) {
         .StaticMethod("GetString", [](std::string_view k) { return PlayerPrefs::GetString(k); })
         .StaticMethod("GetString",
                       [](std::string_view k, std::string_view d) { return PlayerPrefs::GetString(k, d); })
-        .StaticMethod("SetString", [](std::string_view k, std::string_view v) { PlayerPrefs::SetString(k, v); })
+        .StaticMethod("SetString",
+                      [](std::string_view k, std::string_view v) { PlayerPrefs::SetString(k, v); })
         .StaticMethod("HasKey", [](std::string_view k) { return PlayerPrefs::HasKey(k); })
         .StaticMethod("DeleteKey", [](std::string_view k) { PlayerPrefs::DeleteKey(k); })
         .StaticMethod("Save", [] { PlayerPrefs::Save(); });
@@ -90,6 +92,8 @@ void RegisterEngine(Registry& reg) {
     RegisterSceneObjects(reg);
     RegisterServices(reg);
     RegisterEngineAnimation(reg);
+    RegisterRenderClasses(reg);
+    RegisterUIClasses(reg);
 }
 
 }  // namespace lua

@@ -11,7 +11,6 @@
 #include "engine/platform/NativeMessages.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
-#include "engine/ui/RectTransform.h"
 #include "script_api/cstools/CsTools.h"
 #include "tests/lua/runner/EngineBindings.h"
 
@@ -41,8 +40,6 @@ BridgesVm::BridgesVm(const std::string& plainDir) {
     state_.Start();
     lua::Registry reg(state_);
     luatest::RegisterTestEngine(reg);
-    reg.Class<vessa::RectTransform>("VessaEngine.RectTransform")
-        .Property("sizeDelta", &vessa::RectTransform::sizeDelta, &vessa::RectTransform::set_sizeDelta);
     RegisterBridges(reg);
     luatest::RegisterTestHelper(reg, logs_);
     RegisterStandIns(reg, plainDir);

@@ -160,8 +160,9 @@ TEST_F(CameraTest, CallbacksInDepthOrder) {
     back->gameObject()->set_tag("MainCamera");
 
     player->Step(1.0 / 60);
-    std::vector<std::string> expected = {"back:PreCull",   "back:PreRender",   "back:PostRender", "front:PreCull",
-                                         "front:PreRender", "front:PostRender", "front:RenderImage"};
+    std::vector<std::string> expected = {"back:PreCull",     "back:PreRender",  "back:PostRender",
+                                         "front:PreCull",    "front:PreRender", "front:PostRender",
+                                         "front:RenderImage"};
     EXPECT_EQ(log, expected);
     ASSERT_EQ(Camera::renderLog().size(), 2u);
     EXPECT_EQ(Camera::renderLog()[0].camera.Get(), back);

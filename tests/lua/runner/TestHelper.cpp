@@ -1,5 +1,7 @@
 #include "tests/lua/runner/TestHelper.h"
 
+#include "engine/assets/RenderErrors.h"
+#include "engine/render/DrawLog.h"
 #include "lua/Registry.h"
 #include "lua/State.h"
 
@@ -76,6 +78,18 @@ void RegisterTestHelper(lua::Registry& reg, LogLines& logs) {
     t.Set("frameTime", 1.0 / 30.0);
     reg.Function("test.logLines", [&logs] { return logs.lines; });
     reg.Function("test.clearLogs", [&logs] { logs.lines.clear(); });
+    // The render model as tests read it: this frame's draw log and the error list, one text each.
+    reg.Function("test.drawLog", [] {
+        std::vector<std::string> out;
+        for (auto& e : vessa::DrawLog::entries()) out.push_back(e.Text());
+        return out;
+    });
+    reg.Function("test.renderErrors", [] {
+        std::vector<std::string> out;
+        for (auto& e : vessa::RenderErrors::entries())
+            out.push_back(std::string(vessa::RenderErrors::KindName(e.kind)) + ": " + e.detail);
+        return out;
+    });
     reg.state().DoString(kHelper, "@test.lua");
 }
 

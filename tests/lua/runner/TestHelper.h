@@ -1,5 +1,5 @@
 // The script-side test helper of the Lua test runner: the global table `test` (eq, near, ok, raises,
-// step, frames, waitUntil, logged, clearLogs). test.step yields the script's coroutine to the
+// step, frames, waitUntil, logged, clearLogs, and the render model's drawLog and renderErrors). test.step yields the script's coroutine to the
 // runner, which runs one Player frame of the given length and resumes it.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "engine/player/Player.h"
 #include "engine/render/Camera.h"
 #include "lua/Binding.h"
+#include "lua/engine/EngineRegistration.h"
 #include "script_api/spatial/NaviMeshUtils.h"
 #include "script_api/spatial/SpatialRegistration.h"
 
@@ -26,13 +27,8 @@ protected:
         state_ = std::make_unique<lua::State>();
         state_->Start();
         lua::Registry reg(*state_);
-        // The engine classes the VM host registers before this folder's (here only what the
-        // cases read).
-        if (!reg.ClassOf<vessa::Object>())
-            reg.Class<vessa::Object>("VessaEngine.Object").Property("name", [](vessa::Object& o) {
-                return o.name();
-            });
-        if (!reg.ClassOf<vessa::Camera>()) reg.Class<vessa::Camera>("VessaEngine.Camera");
+        // The engine classes the VM host registers before this folder's.
+        lua::RegisterEngine(reg);
         RegisterSpatial(reg);
         Floor("Ground", 8, 0);
         Floor("Bridge", 9, 5);
