@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "devtools/LogViewer.h"
 #include "engine/assets/GameObjectTemplate.h"
@@ -156,20 +157,33 @@ void KelpFPSLooker::ReadLuaMemory() {
     }
 }
 
+// The figures and their sources (docs/devtools.md, "Memory counters"):
+//   total, reverse: the C allocator's bytes in use and held from the system (vessa::Profiler);
+//   use: the script VM's heap in use, from the VM host (none without a VM);
+//   heap: the managed heap's size, which this engine does not have;
+//   gfx: graphics memory, which has no source yet (the engine keeps no ledger of it).
 void KelpFPSLooker::ReadMemory() {
     totalMemory = static_cast<float>(vessa::Profiler::GetTotalAllocatedMemory()) / oneMB;
-    useMemory = static_cast<float>(vessa::Profiler::GetManagedUsedSize()) / oneMB;
-    heapMemory = static_cast<float>(vessa::Profiler::GetManagedHeapSize()) / oneMB;
     reverseMemory = static_cast<float>(vessa::Profiler::GetTotalReservedMemory()) / oneMB;
-    gfxMemory = static_cast<float>(vessa::Profiler::GetAllocatedMemoryForGraphicsDriver()) / oneMB;
+    Game::Vek::LuaManager* host = Game::Vek::LuaManager::Instance();
+    std::optional<int64_t> vmHeap = host ? host->heapBytes() : std::nullopt;
+    useMemory = vmHeap ? static_cast<float>(*vmHeap) / oneMB : -1;
+    heapMemory = -1;
+    gfxMemory = -1;
 }
 
+namespace {
+std::string Figure(float mb) {
+    return mb < 0 ? std::string("n/a") : Whole(mb) + "MB";
+}
+}  // namespace
+
 std::string KelpFPSLooker::MemoryLine() const {
-    return "gfx:" + Whole(gfxMemory) + "MB reverse:" + Whole(reverseMemory) + "MB";
+    return "gfx:" + Figure(gfxMemory) + " reverse:" + Figure(reverseMemory);
 }
 
 std::string KelpFPSLooker::HeapLine() const {
-    return "total:" + Whole(totalMemory) + "MB use:" + Whole(useMemory) + "MB heap:" + Whole(heapMemory) + "MB";
+    return "total:" + Figure(totalMemory) + " use:" + Figure(useMemory) + " heap:" + Figure(heapMemory);
 }
 
 std::string KelpFPSLooker::RateLine() const {

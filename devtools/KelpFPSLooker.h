@@ -1,6 +1,6 @@
 // KelpFPSLooker: the developer frame-rate overlay, a component on the main object. It draws three
 // text lines in the lower left corner with the immediate-mode GUI: graphics-driver and reserved
-// memory, allocated memory and managed heap, and the logic and render rates with the scripts' memory
+// memory, allocated memory and the script VM's heap, and the logic and render rates with the scripts' memory
 // (from the script global "getLuaMemorySize", read once a second of fixed steps) and the ping the
 // scripts set. Each line gets a black outline drawn from four shifted copies. Rates are counted over
 // half-second windows; the windows restart whenever the overlay is enabled, so the first reading
@@ -52,6 +52,8 @@ public:
     double logicRate() const { return logicfps; }
     double luaMemoryMB() const { return luaMemory; }
 
+    // Reads the memory figures now (each GUI pass does).
+    void ReadMemory();
     // The lines as drawn: row 0, 1 and 2.
     std::string MemoryLine() const;
     std::string HeapLine() const;
@@ -69,7 +71,6 @@ protected:
 private:
     void SetRect();
     void ReadLuaMemory();
-    void ReadMemory();
     void DrawRow(int row, const std::string& text, const vessa::GUIStyle& style);
 
     static inline vessa::Ref<KelpFPSLooker> instance_;
@@ -78,7 +79,8 @@ private:
     vessa::Ref<vessa::GameObject> reporterObj;
     float netDelayValue = 0;
     int recordWidth = 0, recordHeight = 0;
-    float totalMemory = 0, useMemory = 0, heapMemory = 0, reverseMemory = 0, gfxMemory = 0;
+    // Row 0 and 1 figures in MB; a figure without a source (-1) is drawn as "n/a", never as 0.
+    float totalMemory = 0, useMemory = -1, heapMemory = -1, reverseMemory = 0, gfxMemory = -1;
     std::array<vessa::Rect, 4> guiRect{};
     vessa::Rect tempRect;
     bool bUseShadow = false;

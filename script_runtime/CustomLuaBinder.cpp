@@ -10,6 +10,7 @@
 #include "script_runtime/Encoding.h"
 #include "script_runtime/FileStream.h"
 #include "script_runtime/Stream.h"
+#include "script_runtime/ZlibStreamForms.h"
 
 namespace {
 
@@ -116,4 +117,5 @@ void CustomLuaBinder::BindStreams(lua::Registry& reg) {
             return std::make_shared<FileStream>(path, mode, access);
         })
         .Property("Name", &FileStream::Name);
+    ZlibStreamForms::Register(reg);
 }

@@ -233,6 +233,12 @@ std::optional<std::vector<lua::Value>> LuaManager::CallFunction(std::string_view
     return fn.CallList(args);
 }
 
+std::optional<int64_t> LuaManager::heapBytes() const {
+    if (!state_ || state_->disposed()) return std::nullopt;
+    lua_State* L = state_->L();
+    return static_cast<int64_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
+}
+
 void LuaManager::LuaGC() {
     if (state_) state_->Collect();
 }

@@ -63,6 +63,9 @@ public:
     std::optional<std::vector<lua::Value>> CallFunction(std::string_view name,
                                                         const std::vector<lua::Value>& args);
     void LuaGC();
+    // The VM's heap in use, in bytes, as its collector counts it (the developer overlay's source);
+    // none after Destroy.
+    std::optional<int64_t> heapBytes() const;
     // Always throws std::runtime_error(kCloseMessage).
     [[noreturn]] void Close();
 

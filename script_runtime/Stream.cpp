@@ -1,5 +1,6 @@
 #include "script_runtime/Stream.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace System::IO {
@@ -16,6 +17,11 @@ int Stream::Read(const lua::ByteArray& buffer, int offset, int count) {
     if (buffer.IsNull()) throw std::invalid_argument("Stream.Read: buffer is nil");
     CheckRange(buffer.size(), offset, count, "Read");
     return count == 0 ? 0 : ReadInto(buffer.bytes().data() + offset, count);
+}
+
+int Stream::ReadSome(std::span<uint8_t> dst) {
+    const int count = static_cast<int>(std::min<size_t>(dst.size(), 1u << 30));
+    return count == 0 ? 0 : ReadInto(dst.data(), count);
 }
 
 int Stream::ReadByte() {

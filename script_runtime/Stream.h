@@ -32,6 +32,8 @@ public:
     // The next byte, or -1 at the end.
     int ReadByte();
     void Write(std::span<const uint8_t> bytes, int offset, int count);
+    // For C++ callers: reads up to dst.size() bytes into dst; the number read, 0 at the end.
+    int ReadSome(std::span<uint8_t> dst);
     void WriteByte(int value);
     virtual int64_t Seek(int64_t offset, int origin) = 0;
     virtual void SetLength(int64_t length) = 0;

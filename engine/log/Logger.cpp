@@ -49,7 +49,7 @@ State& S() {
 }
 
 thread_local int tDepth = 0;
-std::atomic<bool> gEnabled{true};
+std::atomic<bool> gOutput{true};
 
 // Lower number = more severe, for the sink filter.
 int Severity(LogType t) {
@@ -66,12 +66,12 @@ int Severity(LogType t) {
 }  // namespace
 
 void Logger::Write(LogType type, std::string_view message, std::string_view stackTrace) {
-    if (!gEnabled.load(std::memory_order_relaxed)) return;
     State& s = S();
+    const bool output = gOutput.load(std::memory_order_relaxed);
     std::vector<std::shared_ptr<Callback>> targets;
     {
         std::lock_guard lock(s.mu);
-        if (Severity(type) <= Severity(s.minimum)) {
+        if (output && (s.toStderr || s.file) && Severity(type) <= Severity(s.minimum)) {
             std::string line;
             line.reserve(message.size() + 16);
             line.append("[").append(LogTypeName(type)).append("] ").append(message);
@@ -132,8 +132,12 @@ void Logger::RemoveAllCallbacks() {
     s.callbacks.clear();
 }
 
-void Logger::SetEnabled(bool on) { gEnabled = on; }
-bool Logger::IsEnabled() { return gEnabled; }
+void Logger::SetOutputEnabled(bool on) {
+    gOutput = on;
+}
+bool Logger::IsOutputEnabled() {
+    return gOutput;
+}
 
 void Logger::SetStderrEnabled(bool on) {
     std::lock_guard lock(S().mu);

@@ -1,4 +1,7 @@
 // The engine log: one sink (standard error, optionally a file) and two kinds of message callbacks.
+// The output switch silences the whole sink (standard error and the file) and nothing else: the
+// callbacks keep seeing every message, so error capture (load-error entries, recovery marks, the
+// error views) works with logging off. There is no master switch that drops messages entirely.
 // Main-thread callbacks see only messages logged on the main thread; threaded callbacks see every
 // message, on the thread that logged it. A callback may log again: nested messages still reach the
 // sink, but callbacks are only re-entered up to a small depth, so a callback that logs from inside
@@ -32,9 +35,10 @@ public:
     static void RemoveCallback(int id);
     static void RemoveAllCallbacks();
 
-    // Master switch: while off, messages are dropped entirely (no sink, no callbacks).
-    static void SetEnabled(bool on);
-    static bool IsEnabled();
+    // Output switch: while off the sink writes nothing (neither standard error nor the file);
+    // callbacks are still called. Independent of the standard-error setting below.
+    static void SetOutputEnabled(bool on);
+    static bool IsOutputEnabled();
     // Sink settings.
     static void SetStderrEnabled(bool on);
     static void SetLogFile(const std::string& path);  // empty closes the file

@@ -27,8 +27,9 @@ bool Flush(Bytes& pending, const Sink& sink, std::string* error) {
     return ok;
 }
 
-bool TransformFile(const fs::path& input, StreamTransform& transform, std::size_t chunkBytes,
+bool TransformFile(const fs::path& input, StreamTransform& transform, const FileTransformOptions& options,
                    const Sink& sink, std::string* error) {
+    const std::size_t chunkBytes = options.chunkBytes;
     std::error_code ec;
     if (!fs::is_regular_file(input, ec)) {
         SetError(error, "input is not a file: " + input.string());
@@ -43,6 +44,11 @@ bool TransformFile(const fs::path& input, StreamTransform& transform, std::size_
     Bytes pending;
     bool ok = true;
     while (ok) {
+        if (options.keepGoing && !options.keepGoing()) {
+            SetError(error, "stopped reading " + input.string());
+            ok = false;
+            break;
+        }
         ssize_t got = ::read(fd, chunk.data(), chunk.size());
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -99,9 +105,8 @@ bool IntoFile(const fs::path& output, const fs::path* input, const FileTransform
 
 bool FileTransform::FileToFile(const fs::path& input, const fs::path& output, StreamTransform& transform,
                                std::string* error, const FileTransformOptions& options) {
-    return IntoFile(output, &input, options, error, [&](const Sink& sink) {
-        return TransformFile(input, transform, options.chunkBytes, sink, error);
-    });
+    return IntoFile(output, &input, options, error,
+                    [&](const Sink& sink) { return TransformFile(input, transform, options, sink, error); });
 }
 
 bool FileTransform::BytesToFile(ByteView input, const fs::path& output, StreamTransform& transform,
@@ -117,7 +122,7 @@ std::optional<Bytes> FileTransform::FileToBytes(const fs::path& input, StreamTra
         out.insert(out.end(), bytes.begin(), bytes.end());
         return true;
     };
-    if (!TransformFile(input, transform, options.chunkBytes, sink, error)) return std::nullopt;
+    if (!TransformFile(input, transform, options, sink, error)) return std::nullopt;
     return out;
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,9 @@ struct FileTransformOptions {
     // Create the output's folder (with its parents) when missing; otherwise a missing folder fails.
     bool createOutputFolder = false;
     bool removeOldOutputOnFailure = false;
+    // Asked before every chunk read from a file input; false stops the call, which fails ("stopped")
+    // with no output. Lets a worker stop inside the read of a large file.
+    std::function<bool()> keepGoing;
 };
 
 class FileTransform {

@@ -50,9 +50,10 @@ void DebuggerSetEnabled(bool on) {
     gFallbackDebuggerOn = on;
 }
 
-// The engine log as a whole (sink and callbacks).
+// The engine log's output (standard error and the log file). The callbacks stay: error capture
+// (load-error entries, recovery marks, error views) must work with logging off.
 void SetEngineLogEnabled(bool on) {
-    vessa::Logger::SetEnabled(on);
+    vessa::Logger::SetOutputEnabled(on);
 }
 
 bool MarkerExists() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/log/Debug.h"
@@ -50,13 +51,6 @@ void DeleteFile(const std::string& path) {
     if (!fs::remove(path, ec) || ec) Debug::LogError("Delete File Exception:" + path + " " + ec.message());
 }
 
-// The data directory with "/" separators, ending with "/"; empty when unknown.
-std::string Root() {
-    std::string root = Slashes(ResourceRecord::DataDirectory());
-    if (!root.empty() && root.back() != '/') root.push_back('/');
-    return root;
-}
-
 void Mark(std::string_view msg, std::string_view flag, std::string_view note) {
     if (!msg.empty()) Debug::Log(msg);
     if (PlayerPrefs::HasKey(PluginNameDefine::Bootstrap_Dll_Version)) {
@@ -98,6 +92,49 @@ void ClearFolder(const std::string& root, const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// `path` with links and ".." resolved when it lies strictly inside the device's data folder.
+std::optional<std::string> ResolvedInsideDataFolder(const std::string& path) {
+    const std::string base = vessa::Application::persistentDataPath();
+    if (path.empty() || base.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(fs::absolute(base, ec), ec);
+    if (ec) return std::nullopt;
+    fs::path target = fs::weakly_canonical(fs::absolute(Slashes(path), ec), ec);
+    if (ec) return std::nullopt;
+    folder = folder.lexically_normal();
+    target = target.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    if (!target.has_filename()) target = target.parent_path();
+    auto f = folder.begin(), t = target.begin();
+    for (; f != folder.end(); ++f, ++t)
+        if (t == target.end() || *f != *t) return std::nullopt;
+    if (t == target.end()) return std::nullopt;  // the data folder itself
+    return Slashes(target.string());
+}
+
+}  // namespace
+
+bool PluginsErrorHandle::IsInsideDataFolder(const std::string& path) {
+    return ResolvedInsideDataFolder(path).has_value();
+}
+
+std::string PluginsErrorHandle::DeletableDataDirectory(std::string_view who) {
+    const std::string root = Slashes(ResourceRecord::DataDirectory());
+    if (root.empty()) {
+        Debug::LogError(std::string(who) + ": the data directory is unknown, no file is deleted");
+        return {};
+    }
+    std::optional<std::string> resolved = ResolvedInsideDataFolder(root);
+    if (!resolved) {
+        Debug::LogError(std::string(who) + ": the data directory " + root +
+                        " is not inside the device's data folder, no file is deleted");
+        return {};
+    }
+    return *resolved + "/";
+}
+
 void PluginsErrorHandle::MarkClearCoreFiles(std::string_view msg) {
     Mark(msg, PluginNameDefine::Restart_Delete_Core_Files, "====MarkClearCoreFiles====\n");
 }
@@ -108,8 +145,7 @@ void PluginsErrorHandle::MarkClearAllFilesOnRestart(std::string_view msg) {
 
 void PluginsErrorHandle::DoClearCoreFiles(std::string_view msg) {
     if (!msg.empty()) Debug::Log(msg);
-    const std::string root = Root();
-    if (root.empty()) Debug::LogError("DoClearCoreFiles: the data directory is unknown, no file is deleted");
+    const std::string root = DeletableDataDirectory("DoClearCoreFiles");
     struct Folder {
         const char* path;
         const char* done;
@@ -188,11 +224,9 @@ void PluginsErrorHandle::DoClearAllDataFiles(std::string_view msg) {
 
     if (Hooks().deleteAllDir) Hooks().deleteAllDir();
 
-    const std::string root = Root();
+    const std::string root = DeletableDataDirectory("DoClearAllDataFiles");
     std::error_code ec;
-    if (root.empty()) {
-        Debug::LogError("DoClearAllDataFiles: the data directory is unknown, no file is deleted");
-    } else if (fs::exists(root, ec)) {
+    if (!root.empty() && fs::exists(root, ec)) {
         fs::remove_all(root, ec);
         if (ec) Debug::LogError("Delete Directory Exception:" + root + " msg:" + ec.message());
     }

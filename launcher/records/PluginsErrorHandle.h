@@ -6,7 +6,8 @@
 // marked by a restart flag for the next start (Mark...), where the launcher performs it before
 // anything reads the data. Every recovery leaves a note in the load-error log; a failed deletion is
 // an engine error line and never stops the sequence. Static, main thread. Without a known data
-// directory nothing on disk is touched (the paths would otherwise be relative to the working folder).
+// directory nothing on disk is touched (the paths would otherwise be relative to the working folder),
+// and neither when the data directory (which scripts can set) is not inside the device's data folder.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,15 @@ public:
     static void MarkClearAllFilesOnRestart(std::string_view msg);
     static void DoClearCoreFiles(std::string_view msg);
     static void DoClearAllDataFiles(std::string_view msg);
+
+    // Whether `path` lies inside the device's data folder (the persistent data path), not the folder
+    // itself; symbolic links and ".." are resolved first. The recoveries and the error view's reset
+    // delete under a data directory only when this holds.
+    static bool IsInsideDataFolder(const std::string& path);
+    // The data directory the recoveries delete under (links and ".." resolved, "/" separators,
+    // ending with "/"), or empty (with one error line naming `who`) when it is unknown or not inside
+    // the device's data folder.
+    static std::string DeletableDataDirectory(std::string_view who);
 
     // ---- wiring ----
     // The asset loader's decoded-copy housekeeping; unset hooks do nothing.

@@ -23,12 +23,14 @@ using Game::Plugin::PluginTools;
 // Chunk size of the file transform: small enough for the phones the packages target.
 constexpr size_t kFileChunkBytes = 2048;
 
-const nlohmann::ordered_json& RequireObject(const nlohmann::ordered_json& root, const char* name) {
+// The section `name` of the game setting; a JSON null section is none (every key read takes its
+// default). A missing section, or one that is neither an object nor null, throws.
+const nlohmann::ordered_json* RequireSection(const nlohmann::ordered_json& root, const char* name) {
     if (!root.is_object()) throw std::runtime_error("game setting is not a JSON object");
     auto it = root.find(name);
-    if (it == root.end() || !it->is_object())
+    if (it == root.end() || !(it->is_object() || it->is_null()))
         throw std::runtime_error(std::string("game setting has no object \"") + name + "\"");
-    return *it;
+    return it->is_null() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ void EorEncrypt::InitMd5Key(const std::optional<std::string>& key) {
 
 void EorEncrypt::SetAesFileHash(const nlohmann::ordered_json& gameSettingJson) {
     _aesFileHash = true;
-    const nlohmann::ordered_json& config = RequireObject(gameSettingJson, "AES_Hash_Config");
+    const nlohmann::ordered_json* config = RequireSection(gameSettingJson, "AES_Hash_Config");
     _aesFileMerge = PluginTools::TryGetJson(config, "encryptMerge", "false") == "true";
     _aesFileEncrypt = PluginTools::TryGetJson(config, "encryptBytes", "false") == "true";
     _aesFileNameHash = PluginTools::TryGetJson(config, "encryptNames", "false") == "true";

@@ -33,8 +33,9 @@ public:
     // A key text switches XOR mode on with the key made from it; none switches it off.
     void InitMd5Key(const std::optional<std::string>& key);
     // Switches AES mode on from the whole game-setting object: reads "AES_Hash_Config" (missing keys
-    // take their defaults), and hands the name map and merge folder names to ResourcePath. A file
-    // without the object "AES_Hash_Config", or with name hashing on and no top-level "resHashMap",
+    // take their defaults; a JSON null section gives every default, one error line per key read), and
+    // hands the name map and merge folder names to ResourcePath. A file without the object
+    // "AES_Hash_Config", or with name hashing on and no top-level "resHashMap",
     // throws std::runtime_error, which ends the game-setting read (AES mode is already on by then).
     void SetAesFileHash(const nlohmann::ordered_json& gameSettingJson);
 

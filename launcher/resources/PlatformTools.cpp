@@ -27,6 +27,12 @@ PlatformTools& PlatformTools::Instance() {
     return *H().instance;
 }
 
+std::optional<Game::Crypto::Bytes> PlatformTools::ReadApkFileBytesChecked(
+    const std::string& filePath, const std::function<bool()>& keepGoing) {
+    if (keepGoing && !keepGoing()) return std::nullopt;
+    return ReadApkFileBytes(filePath);
+}
+
 void PlatformTools::ResetForTests(std::unique_ptr<PlatformTools> instance) {
     std::lock_guard lock(H().mu);
     H().instance = std::move(instance);

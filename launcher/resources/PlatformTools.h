@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ public:
     virtual void RestartApp(int32_t delayTime) = 0;
     // The whole packaged file, or none when it is missing or unreadable.
     virtual std::optional<Game::Crypto::Bytes> ReadApkFileBytes(const std::string& filePath) = 0;
+    // The same, for a caller that may have to stop (the unpacking worker): `keepGoing` is asked before
+    // every chunk read, and false gives none. The default asks once and reads in one call (the
+    // Android activity hands the file over whole); plain-file variants read in checked chunks.
+    virtual std::optional<Game::Crypto::Bytes> ReadApkFileBytesChecked(
+        const std::string& filePath, const std::function<bool()>& keepGoing);
     virtual std::optional<std::string> ReadApkFileText(const std::string& filePath,
                                                        const std::string& encodeName) = 0;
     virtual bool IsApkFileExist(const std::string& filePath) = 0;

@@ -15,11 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<Game::Crypto::Bytes> ReadWhole(const std::string& filePath) {
+std::optional<Game::Crypto::Bytes> ReadWhole(const std::string& filePath,
+                                             const std::function<bool()>& keepGoing = {}) {
     Game::Crypto::XorStream identity({});  // an XOR stream without a key copies its input
     std::string why;
-    auto bytes = Game::Crypto::FileTransform::FileToBytes(filePath, identity, &why);
-    if (!bytes) vessa::Debug::LogError("ReadApkFileBytes: " + filePath + "\n" + why);
+    Game::Crypto::FileTransformOptions options;
+    options.keepGoing = keepGoing;
+    auto bytes = Game::Crypto::FileTransform::FileToBytes(filePath, identity, &why, options);
+    const bool stopped = !bytes && keepGoing && !keepGoing();  // a stop is the caller's, not a failure
+    if (!bytes && !stopped) vessa::Debug::LogError("ReadApkFileBytes: " + filePath + "\n" + why);
     return bytes;
 }
 
@@ -31,6 +35,11 @@ void PlatformToolsOther::RestartApp(int32_t) {
 
 std::optional<Game::Crypto::Bytes> PlatformToolsOther::ReadApkFileBytes(const std::string& filePath) {
     return ReadWhole(filePath);
+}
+
+std::optional<Game::Crypto::Bytes> PlatformToolsOther::ReadApkFileBytesChecked(
+    const std::string& filePath, const std::function<bool()>& keepGoing) {
+    return ReadWhole(filePath, keepGoing);
 }
 
 std::optional<std::string> PlatformToolsOther::ReadApkFileText(const std::string& filePath,

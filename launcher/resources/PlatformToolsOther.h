@@ -9,13 +9,15 @@
 
 namespace Game::Plugin {
 
-class PlatformToolsOther final : public PlatformTools {
+class PlatformToolsOther : public PlatformTools {
 public:
     bool isAllowReadWrite() override { return true; }
     void CopyTextToClipboard(const std::string&) override {}
     std::optional<std::string> GetPackageInfo() override { return std::string(); }
     void RestartApp(int32_t delayTime) override;
     std::optional<Game::Crypto::Bytes> ReadApkFileBytes(const std::string& filePath) override;
+    std::optional<Game::Crypto::Bytes> ReadApkFileBytesChecked(
+        const std::string& filePath, const std::function<bool()>& keepGoing) override;
     std::optional<std::string> ReadApkFileText(const std::string& filePath,
                                                const std::string& encodeName) override;
     bool IsApkFileExist(const std::string& filePath) override;

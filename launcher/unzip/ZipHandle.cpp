@@ -1,8 +1,13 @@
 #include "launcher/unzip/ZipHandle.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -51,6 +56,7 @@ struct Shared {
     std::thread worker;
     bool workerDone = false;
     std::function<void(int32_t)> entryHook;
+    std::function<void()> readHook;
     std::optional<std::string> sourceFolder;  // computed once
 };
 
@@ -106,6 +112,22 @@ std::optional<fs::path> DeletableRoot() {
 std::function<void(int32_t)> EntryHook() {
     std::lock_guard lock(S().mu);
     return S().entryHook;
+}
+
+std::function<void()> ReadHook() {
+    std::lock_guard lock(S().mu);
+    return S().readHook;
+}
+
+// Raises the calling thread to the highest priority of the normal scheduler; says once per process
+// when the process may not.
+void RaiseWorkerPriority() {
+    static std::atomic<bool> told{false};
+    errno = 0;
+    const bool raised = ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), -20) == 0;
+    if (!raised && !told.exchange(true))
+        vessa::Debug::LogWarning(std::string(ZipHandle::kPriorityFallbackLine) + " (" + std::strerror(errno) +
+                                 ")");
 }
 
 Routine WaitForever() {
@@ -269,8 +291,10 @@ Routine ZipHandle::StartHandleUnZipBundle() {
     {
         std::lock_guard lock(S().mu);
         S().workerDone = false;
-        // The worker runs at the default priority: raising it needs privileges this process lacks.
-        S().worker = std::thread([in = std::move(in)] { UnZipThreadHandle(in); });
+        S().worker = std::thread([in = std::move(in)] {
+            RaiseWorkerPriority();
+            UnZipThreadHandle(in);
+        });
     }
 
     Resource::UpdateSplashView::ActiveTipsText(bUnzipTipsVisiable);
@@ -344,8 +368,16 @@ void ZipHandle::UnZipThreadHandle(const WorkerInput& in) {
             bZipSuccess = false;
             vessa::Debug::LogError(name + what + message);
         };
+        // Read in checked chunks: a large archive must not hold up a stop.
         std::optional<std::vector<uint8_t>> bytes =
-            Game::Plugin::PlatformTools::Instance().ReadApkFileBytes(in.sourceFolder + "/" + name);
+            Game::Plugin::PlatformTools::Instance().ReadApkFileBytesChecked(in.sourceFolder + "/" + name, [] {
+                if (auto hook = ReadHook()) hook();
+                return !cancel_.load();
+            });
+        if (cancel_) {
+            bZipSuccess = false;
+            break;
+        }
         std::string error;
         std::optional<int64_t> count = bytes ? ZipArchiveReader::CountEntries(*bytes, &error) : std::nullopt;
         if (!bytes) {
@@ -503,6 +535,11 @@ void ZipHandle::SetEntryHookForTests(std::function<void(int32_t)> hook) {
     S().entryHook = std::move(hook);
 }
 
+void ZipHandle::SetReadHookForTests(std::function<void()> hook) {
+    std::lock_guard lock(S().mu);
+    S().readHook = std::move(hook);
+}
+
 void ZipHandle::ResetForTests() {
     StopAllZip();
     cancel_ = false;
@@ -520,5 +557,6 @@ void ZipHandle::ResetForTests() {
     S().recordText.clear();
     S().workerDone = false;
     S().entryHook = nullptr;
+    S().readHook = nullptr;
     S().sourceFolder.reset();
 }

@@ -11,7 +11,15 @@
 // Safety: the folder is only ever deleted when it lies strictly below the local root (an empty
 // folder name would otherwise make it the local root itself); archive entries that would leave it
 // are refused and count as failed files; passwords go to the zip reader only. StopAllZip sets the
-// worker's cancellation flag (tested between entries and chunks) and joins it.
+// worker's cancellation flag and joins it. The worker tests the flag between archives, before every
+// 64 KiB chunk of an archive's read into memory, between entries and before every chunk an entry
+// writes, so the join waits for one chunk at most (libzip's open, count and close work on the archive
+// already in memory and take no time worth a check). On Android the activity hands an archive over
+// in one call, which cannot be interrupted.
+//
+// Priority: the worker asks for the highest priority of the normal scheduler (nice -20; a real-time
+// class could starve the main thread). Where the process lacks the right it logs that once per
+// process and runs at the default priority.
 //
 // Threads: the worker alone writes the counters and the record list after it starts; the numbers are
 // atomics and the texts are read and written under one lock, so the main thread never sees half a
@@ -73,8 +81,12 @@ public:
     static int ProgressPercent(int32_t finish, int32_t total, int32_t currentPercent);
 
     // Test seams: runs on the worker before each archive (with 0) and after each written entry
-    // (with the entries written of that archive); whether a stop was asked.
+    // (with the entries written of that archive); runs on the worker before every chunk of an
+    // archive's read; whether a stop was asked.
     static void SetEntryHookForTests(std::function<void(int32_t)> hook);
+    static void SetReadHookForTests(std::function<void()> hook);
+    static constexpr const char* kPriorityFallbackLine =
+        "ZipHandle: the unzip worker cannot get the highest priority; it runs at the default priority";
     static bool StopRequested() { return cancel_.load(); }
     // Stops a worker and forgets every static (tests).
     static void ResetForTests();

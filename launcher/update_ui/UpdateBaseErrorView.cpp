@@ -328,11 +328,15 @@ void UpdateBaseErrorView::ClearClientAssets() {
     vessa::PlayerPrefs::Save();
     if (IsAndroid()) Bootstrap::use_data_dir("", "");
 
-    // Without a known data directory nothing is deleted: a relative path would hit the working folder.
+    // Without a known data directory nothing is deleted (a relative path would hit the working
+    // folder), nor when the directory, which scripts can set, is not inside the device's data folder.
     std::string dataDir =
         ResourcePath::localPath.empty() ? ResourceRecord::DataDirectory() : ResourcePath::localPath;
     if (dataDir.empty()) {
         vessa::Debug::LogError("Delete Directory Exception: the data directory is unknown");
+    } else if (!PluginsErrorHandle::IsInsideDataFolder(dataDir)) {
+        vessa::Debug::LogError("Delete Directory Exception: the data directory " + dataDir +
+                               " is not inside the device's data folder, nothing is deleted");
     } else {
         std::error_code ec;
         if (fs::exists(dataDir, ec)) {

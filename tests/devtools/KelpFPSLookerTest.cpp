@@ -8,6 +8,7 @@
 #include "script_api/base/FacadeHooks.h"
 #include "script_api/facade/CSToLuaInterManager.h"
 #include "script_api/facade/GameGlobal.h"
+#include "script_runtime/LuaManager.h"
 #include "script_runtime/MainApp.h"
 #include "script_runtime/MainAppHooks.h"
 #include "tests/devtools/DevToolsTestSupport.h"
@@ -162,6 +163,18 @@ TEST_F(KelpFPSLookerTest, PreferenceLoadsTheViewerAtStart) {
     EXPECT_TRUE(looker->reporter()->activeSelf());
 }
 
+// The memory rows show only figures with a source: the allocator's totals as numbers; without a VM
+// the VM heap, and always the managed-heap size and the graphics memory, as "n/a" instead of 0.
+// Guards against counters with no source passing for a measured 0.
+TEST_F(KelpFPSLookerTest, FiguresWithoutASourceSaySo) {
+    KelpFPSLooker* looker = AddLooker();
+    looker->ReadMemory();
+    EXPECT_EQ(looker->MemoryLine().rfind("gfx:n/a reverse:", 0), 0u) << looker->MemoryLine();
+    EXPECT_EQ(looker->MemoryLine().find("reverse:n/a"), std::string::npos);
+    EXPECT_NE(looker->HeapLine().find("MB use:n/a heap:n/a"), std::string::npos) << looker->HeapLine();
+    EXPECT_EQ(looker->HeapLine().rfind("total:", 0), 0u);
+}
+
 // With the VM host running, the script global "getLuaMemorySize" is read once a second of fixed
 // steps and shown in megabytes (51200 KB -> 50); a missing global or a non-number result keeps
 // the last reading. The devtools slot registers the exposed classes under their module paths and
@@ -185,6 +198,19 @@ TEST(KelpFPSLookerVmTest, ScriptMemoryAndRegistration) {
     vm.Run("function getLuaMemorySize() return 'lots' end");
     for (int i = 0; i < 75; ++i) vm.player->Step(1.0 / 60);
     EXPECT_DOUBLE_EQ(looker->luaMemoryMB(), 50);
+
+    // "use:" is the VM's own heap from the VM host, not the script's report: it follows what the
+    // VM really holds.
+    vm.Run("collectgarbage(); BIG = string.rep('x', 24 * 1024 * 1024)");
+    looker->ReadMemory();
+    const std::string heap = looker->HeapLine();
+    const size_t at = heap.find(" use:");
+    ASSERT_NE(at, std::string::npos) << heap;
+    EXPECT_GE(std::stoi(heap.substr(at + 5)), 24) << heap;
+    ASSERT_NE(Game::Vek::LuaManager::Instance(), nullptr);
+    EXPECT_GE(*Game::Vek::LuaManager::Instance()->heapBytes(), 24ll << 20);
+    EXPECT_NE(heap.find("heap:n/a"), std::string::npos);
+    vm.Run("BIG = nil; collectgarbage()");
 
     auto r = vm.Run(R"(return LuaTableView ~= nil, KeyValueData ~= nil, RemoteDebugServerFactory ~= nil,
                        Game.Vek.CustomAssetbundleLooker ~= nil, rawget(_G, "KelpFPSLooker") == nil)");

@@ -181,4 +181,42 @@ TEST_F(RecoveryTest, UnknownDataDirectoryTouchesNoFiles) {
     EXPECT_EQ(PlayerPrefs::GetInt(PluginNameDefine::CheckDownloadResValid), 1);
 }
 
+// Guards the data directory that scripts can set: a path outside the device's data folder (a
+// sibling, a name that only starts like it, a way out through "..", the data folder itself, a link
+// inside it that points outside) makes both recoveries delete nothing, with one error line each.
+TEST_F(RecoveryTest, DataDirectoryOutsideTheDataFolderTouchesNoFiles) {
+    const std::string outside = dir / "outside";
+    WriteText(outside + "/lua/a.lua", "keep");
+    WriteText(outside + "/GameData/lua/a.lua", "keep");
+    fs::create_directories(persist());
+    fs::create_directory_symlink(outside, persist() + "/linked");
+    const std::vector<std::string> paths = {
+        outside + "/", persist() + "-evil/",   persist() + "/../outside/", persist() + "/",
+        persist(),     persist() + "/linked/",
+    };
+    WriteText(persist() + "-evil/lua/a.lua", "keep");
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ResourceRecord::SetDataDirectorySource([path] { return path; });
+        LogCapture log;
+        PluginsErrorHandle::DoClearCoreFiles("");
+        PluginsErrorHandle::DoClearAllDataFiles("");
+        EXPECT_EQ(
+            log.Count("is not inside the device's data folder, no file is deleted", vessa::LogType::Error),
+            2);
+        EXPECT_TRUE(fs::exists(outside + "/lua/a.lua"));
+        EXPECT_TRUE(fs::exists(outside + "/GameData/lua/a.lua"));
+        EXPECT_TRUE(fs::exists(persist() + "-evil/lua/a.lua"));
+        EXPECT_TRUE(Exists("lua/a.lua"));
+        EXPECT_EQ(PlayerPrefs::GetInt(PluginNameDefine::CheckDownloadResValid), 1);  // the prefs work is done
+    }
+    // Inside the folder, also spelled through "..", the recoveries delete as before.
+    ResourceRecord::SetDataDirectorySource([this] { return persist() + "/GameData/../GameData/"; });
+    PluginsErrorHandle::DoClearCoreFiles("");
+    EXPECT_FALSE(Exists("lua/a.lua"));
+    EXPECT_TRUE(Exists("other.bin"));
+    EXPECT_TRUE(PluginsErrorHandle::IsInsideDataFolder(dataDir()));
+    EXPECT_FALSE(PluginsErrorHandle::IsInsideDataFolder(""));
+}
+
 }  // namespace

@@ -3,12 +3,16 @@
 // inside the chain, and a failed game-setting reading stopping the chain.
 #include "engine/modules/GameCodeModules.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "launcher/hooks/LauncherSdkHooks.h"
 #include "launcher/loader/EncryptLoadManager.h"
 #include "launcher/log/CustomLog.h"
 #include "launcher/resources/ResourcePath.h"
 #include "launcher/settings/PluginNameDefine.h"
 #include "launcher/settings/PluginTools.h"
+#include "launcher/settings/WebSDKGameSetting.h"
 #include "launcher/update_ui/UpdateBaseErrorView.h"
 #include "tests/launcher/startup/StartupTestSupport.h"
 
@@ -74,6 +78,38 @@ TEST_F(ApplicationStartFlowTest, EveryStageRunsInOrderUpToTheBuiltinHandOver) {
     EXPECT_TRUE(vessa::GameObject::Find("ApplicationStart") != nullptr);
     vessa::Debug::LogError("after start-up");
     EXPECT_NE(LoadErrorLog().find("error:after start-up"), std::string::npos);
+}
+
+// Guards the creation settings (the screen never sleeps, full screen, the engine's background
+// loading priority high) and the web-SDK branch of the start: the SDK's initialisation, 0.1 s later
+// its start arguments, and 0.2 s after that the rest of the start-up, which then runs as usual.
+TEST_F(ApplicationStartFlowTest, CreationSettingsAndTheWebSdkBranch) {
+    ASSERT_TRUE(Mount(DefaultGameSetting()));
+    vessa::Screen::set_sleepTimeout(30);
+    vessa::Screen::set_fullScreen(false);
+    vessa::Application::set_backgroundLoadingPriority(vessa::ThreadPriority::Normal);
+    std::vector<std::pair<std::string, double>> calls;
+    LauncherSdkHooks::Set({[&](const std::string& e) {
+                               calls.emplace_back("point " + e, vessa::Time::timeAsDouble());
+                               vessa::Debug::Log("point event: " + e);
+                           },
+                           [&] { calls.emplace_back("init", vessa::Time::timeAsDouble()); },
+                           [&] { calls.emplace_back("args", vessa::Time::timeAsDouble()); }});
+    WebSDKGameSetting::isUseWebSDK = true;
+    ApplicationStart* launcher = CreateLauncher();
+    EXPECT_EQ(vessa::Screen::sleepTimeout(), vessa::SleepTimeout::NeverSleep);
+    EXPECT_TRUE(vessa::Screen::fullScreen());
+    EXPECT_EQ(vessa::Application::backgroundLoadingPriority(), vessa::ThreadPriority::High);
+    const bool started = StepUntilLogged("GameLogicStart isKelp:");
+    WebSDKGameSetting::isUseWebSDK = false;
+    ASSERT_TRUE(started);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].first, "init");
+    EXPECT_EQ(calls[1].first, "args");
+    EXPECT_EQ(calls[2].first, "point Game Application Start");
+    EXPECT_NEAR(calls[1].second - calls[0].second, 0.1, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(calls[2].second - calls[1].second, 0.2, 1.0 / 60 + 1e-6);
+    EXPECT_NE(launcher->gameObject()->GetComponent<MainApp>(), nullptr);
 }
 
 // Guards the second start after a package update, with a core recovery scheduled by the first run:

@@ -5,6 +5,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "launcher/log/CustomLog.h"
 #include "launcher/resources/ResourcePath.h"
 #include "launcher/settings/PluginNameDefine.h"
 #include "launcher/update_ui/UpdateBaseErrorView.h"
@@ -94,6 +95,23 @@ TEST_F(CaptureTest, MessageKindsAndTheViewAppearingLater) {
     EXPECT_TRUE(launcher->hasShowError);
     EXPECT_TRUE(UpdateBaseErrorView::Instance()->bShowingAlert);
     EXPECT_EQ(AlertText(), "plugins failed");
+}
+
+// Guards that the capture works with logging off (a review build, or EnableDebugLog(false) from a
+// script): the switch silences the log's output only, so the entry, the clear-core mark and the
+// alert still come.
+TEST_F(CaptureTest, CaptureWorksWithLoggingOff) {
+    BuildErrorView();
+    CustomLog::EnableDebugLog(false);
+    Debug::LogError("quiet error");
+    Debug::LogException("quiet failure", "test");
+    CustomLog::EnableDebugLog(true);
+    EXPECT_EQ(Entries("error:quiet error "), 1u);
+    EXPECT_NE(LoadErrorLog().find("error:quiet error \nstackTrace:"), std::string::npos);
+    EXPECT_TRUE(launcher->hasClearCore);
+    EXPECT_EQ(PlayerPrefs::GetInt(PluginNameDefine::Restart_Delete_Core_Files), 1);
+    EXPECT_TRUE(launcher->hasShowError);
+    EXPECT_TRUE(UpdateBaseErrorView::Instance()->bShowingAlert);
 }
 
 // Guards the window of 200: after 201 messages the list holds the last 200, oldest first, and the

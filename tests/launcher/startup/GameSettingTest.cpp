@@ -172,6 +172,25 @@ TEST_F(GameSettingTest, ValuesAndDefaults) {
     EXPECT_TRUE(log.Has(vessa::LogType::Error, "===PluginTools.TryGetJson not exist key:\"verifyTimeout\""));
 }
 
+// Guards that a JSON null "AES_Hash_Config" in AES mode gives every default (one "jData is null"
+// line per key read) instead of ending the start-up, while a missing section still throws.
+TEST_F(GameSettingTest, NullAesSectionGivesDefaults) {
+    Json s = DefaultGameSetting();
+    s["Hash_Config"] = Json::object();  // AES mode
+    s["AES_Hash_Config"] = nullptr;
+    log.Clear();
+    EXPECT_NO_THROW(launcher->ApplyGameSettingText(s.dump()));
+    EXPECT_FALSE(EorEncrypt::Instance().IsAesEncrypt());  // "encryptBytes" defaults to "false"
+    EXPECT_FALSE(EorEncrypt::Instance().IsAesFileMerge());
+    EXPECT_FALSE(EorEncrypt::Instance().IsAesFileNameHash());
+    EXPECT_EQ(log.Count(vessa::LogType::Error, "===PluginTools.TryGetJson jData is null==="), 4u);
+
+    s.erase("AES_Hash_Config");
+    EXPECT_THROW(launcher->ApplyGameSettingText(s.dump()), std::runtime_error);
+    s["AES_Hash_Config"] = "text";
+    EXPECT_THROW(launcher->ApplyGameSettingText(s.dump()), std::runtime_error);
+}
+
 // Guards the failures that end the reading with an exception (the start-up then stops), without
 // quoting any of the file's text.
 TEST_F(GameSettingTest, FailuresThrowWithoutQuotingTheText) {

@@ -102,7 +102,7 @@ void ResetStatics() {
     ZipHandle::ResetForTests();
     ReviewWindow::SetNowForTests(nullptr);
     LauncherSdkHooks::Set({});
-    vessa::Logger::SetEnabled(true);
+    vessa::Logger::SetOutputEnabled(true);
 }
 
 void StartupFixture::SetUp() {

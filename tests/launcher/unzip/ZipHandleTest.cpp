@@ -2,12 +2,17 @@
 // package, a scheduled clear-all, a missing folder, wrong password, missing archive), the bundle
 // archives with their progress line, record and flags, the failure paths, the stop, and the delete
 // that must never reach the local root. Archives are made with libzip at test time.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "launcher/resources/PlatformToolsIOS.h"
 #include "launcher/resources/ResourcePath.h"
 #include "launcher/settings/GameSetting.h"
 #include "launcher/settings/PluginNameDefine.h"
@@ -346,6 +351,105 @@ TEST_F(ZipHandleTest, StopAllZipEndsTheWorker) {
     ASSERT_TRUE(vessa::test::WaitUntil([] { return ZipHandle::HasWorker(); }));
     vessa::Object::DestroyImmediate(launcher->gameObject());
     EXPECT_FALSE(ZipHandle::HasWorker());
+}
+
+// A plain-file variant serving the packaged archives from a folder on disk, through the variant's own
+// reads (the checked-chunk read among them).
+class FolderTools final : public Game::Plugin::PlatformTools {
+public:
+    explicit FolderTools(std::string folder) : folder_(std::move(folder)) {}
+    bool checkStop = true;
+    bool isAllowReadWrite() override { return true; }
+    void CopyTextToClipboard(const std::string&) override {}
+    std::optional<std::string> GetPackageInfo() override { return std::string(); }
+    void RestartApp(int32_t) override {}
+    std::optional<Bytes> ReadApkFileBytes(const std::string& p) override {
+        return files_.ReadApkFileBytes(Map(p));
+    }
+    std::optional<Bytes> ReadApkFileBytesChecked(const std::string& p,
+                                                 const std::function<bool()>& keepGoing) override {
+        if (checkStop) return files_.ReadApkFileBytesChecked(Map(p), keepGoing);
+        // The read as it was: every chunk is read, whatever the stop flag says.
+        return files_.ReadApkFileBytesChecked(Map(p), [&keepGoing] {
+            keepGoing();
+            return true;
+        });
+    }
+    std::optional<std::string> ReadApkFileText(const std::string& p, const std::string& e) override {
+        return files_.ReadApkFileText(Map(p), e);
+    }
+    bool IsApkFileExist(const std::string& p) override { return files_.IsApkFileExist(Map(p)); }
+    std::optional<std::vector<std::string>> ListApkDirFiles(const std::string&) override {
+        return std::nullopt;
+    }
+
+private:
+    std::string Map(const std::string& p) const { return folder_ + "/" + fs::path(p).filename().string(); }
+    std::string folder_;
+    Game::Plugin::PlatformToolsIOS files_;
+};
+
+// Guards the stop while the worker reads an archive into memory, the step that kept the join
+// waiting: read without checks of the stop flag, StopAllZip waits for the whole archive (here every
+// 64 KiB chunk takes 20 ms, 2.6 s for the 8 MiB archive). Read in checked chunks, the join returns
+// after about one chunk, with the archive not recorded. Also guards the worker's priority: the
+// highest of the normal scheduler, or one fallback line per process for two workers.
+TEST_F(ZipHandleTest, StopAllZipEndsTheWorkerInsideAnArchiveRead) {
+    UseBundles({"big.zip"});
+    Start();
+    const fs::path folder = fs::path(device.folder()) / "plain-archives";
+    fs::create_directories(folder);
+    constexpr size_t kArchiveBytes = 8u << 20;
+    constexpr int kChunks = static_cast<int>(kArchiveBytes / (64 * 1024));
+    {
+        std::ofstream out(folder / "big.zip", std::ios::binary);
+        std::string block(64 * 1024, 'z');
+        for (int i = 0; i < kChunks; ++i) out << block;
+    }
+    auto tools = std::make_unique<FolderTools>(folder.string());
+    FolderTools* folderTools = tools.get();
+    Game::Plugin::PlatformTools::ResetForTests(std::move(tools));
+    std::atomic<int> chunks{0};
+    std::atomic<int> workerNice{1000};
+    ZipHandle::SetReadHookForTests([&] {
+        if (chunks++ == 0) {
+            errno = 0;
+            workerNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    // Stops the worker once it is inside the archive's read; how long the join waited.
+    auto stopInsideTheRead = [&] {
+        chunks = 0;
+        vessa::RoutineHandle h = Run(ZipHandle::StartHandleUnZipBundle());
+        EXPECT_TRUE(vessa::test::WaitUntil([&] { return chunks.load() >= 3; }));
+        const auto started = std::chrono::steady_clock::now();
+        ZipHandle::StopAllZip();
+        const auto waited = std::chrono::steady_clock::now() - started;
+        h.Stop();
+        EXPECT_FALSE(ZipHandle::HasWorker());
+        EXPECT_TRUE(ZipHandle::finishRecord().empty());
+        return waited;
+    };
+
+    // The step that kept the join waiting: a read without checks runs to the archive's end.
+    folderTools->checkStop = false;
+    EXPECT_GT(stopInsideTheRead(), std::chrono::milliseconds(1500));
+    EXPECT_EQ(chunks.load(), kChunks + 1);  // every chunk, and the check at the end
+
+    // Read in checked chunks, the join returns after about one chunk.
+    folderTools->checkStop = true;
+    EXPECT_LT(stopInsideTheRead(), std::chrono::milliseconds(1000));
+    EXPECT_LT(chunks.load(), kChunks / 2);
+    EXPECT_EQ(log.Count(vessa::LogType::Error, "big.zip"), 0u);  // a stop is not a failure
+
+    // Priority: the highest of the normal scheduler, or one fallback line for the whole process.
+    const size_t fallbacks = log.Count(vessa::LogType::Warning, ZipHandle::kPriorityFallbackLine);
+    if (fallbacks == 0) {
+        EXPECT_EQ(workerNice.load(), -20);
+    } else {
+        EXPECT_EQ(fallbacks, 1u);
+    }
 }
 
 // Guards the per cent and the text table: the documented values, the cap at 100, index fallback.

@@ -15,6 +15,7 @@
 #include "launcher/resources/ResourcePath.h"
 #include "launcher/settings/PluginNameDefine.h"
 #include "tests/launcher/update_ui/BaseUITestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace baseui_test {
 namespace {
@@ -226,6 +227,23 @@ TEST_F(ResetTest, ConfirmWipesAndRestarts) {
     EXPECT_EQ(PlayerPrefs::GetInt(PluginNameDefine::CheckDownloadResValid, 0), 1);
     EXPECT_FALSE(view->alertPanelObj->activeSelf());
     EXPECT_FALSE(view->bShowingAlert);
+}
+
+// Guards the reset against a data directory that scripts moved outside the device's data folder:
+// it deletes nothing there, says so, and still does its preference and record work.
+TEST_F(ResetTest, ConfirmRefusesADataDirectoryOutsideTheDataFolder) {
+    const std::string outside =
+        (fs::path(vessa::Application::persistentDataPath()).parent_path() / "outside-data/").string();
+    WriteFile(outside + "keep.bin", ToBytes("keep"));
+    const std::string saved = Resource::ResourcePath::localPath;
+    Resource::ResourcePath::localPath = outside;
+    vessa::test::LogCapture log;
+    ClickReset();
+    view->btnRight->onClick().Invoke();
+    EXPECT_TRUE(fs::exists(outside + "keep.bin"));
+    EXPECT_TRUE(log.Has(vessa::LogType::Error, "is not inside the device's data folder, nothing is deleted"));
+    EXPECT_EQ(PlayerPrefs::GetInt(PluginNameDefine::CheckDownloadResValid, 0), 1);
+    Resource::ResourcePath::localPath = saved;
 }
 
 // Guards the reset on other platforms: the application quits instead of restarting, and the

@@ -143,6 +143,51 @@ TEST_F(CustomLuaBinderTest, BigIntegers) {
               std::string::npos);
 }
 
+// Guards the zlib stream forms from scripts: CompressStream gives a stream at its end (a read
+// without rewinding gives nothing) that inflates back to the source; DecompressStream of bytes that
+// are not zlib and any closed source give nil; DecompressStreamToFile writes the file and closes
+// the given stream.
+TEST_F(CustomLuaBinderTest, ZlibStreamForms) {
+    const std::string src = Scratch() + "/plain.txt", out = Scratch() + "/out.txt";
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "line " + std::to_string(i) + "\n";
+    { std::ofstream(src, std::ios::binary) << text; }
+    vm.Run("FS = System.IO.FileStream; SRC = '" + src + "'; OUT = '" + out + "'");
+    auto r = vm.Run(R"(
+        local function len(s) return tonumber(tostring(s.Length)) end
+        local function readAll(s)
+            s:Seek(0, 0)
+            local buf = ByteArray.New(len(s))
+            s:Read(buf, 0, len(s))
+            return buf:AsString()
+        end
+        local f = FS.New(SRC, 3, 1)
+        local z = ZlibCompress.CompressStream(f)
+        f:Close()
+        local atEnd = z:ReadByte() == -1 and tostring(z.Position) == tostring(z.Length)
+        local packedLen = len(z)
+        z:Seek(0, 0)
+        local d = ZlibCompress.DecompressStream(z)
+        local again = readAll(d)
+        z:Seek(0, 0)
+        local ok = ZlibCompress.DecompressStreamToFile(z, OUT)
+        local junk = FS.New(SRC, 3, 1)
+        local notZlib = ZlibCompress.DecompressStream(junk) == nil
+        junk:Close()
+        local closedGivesNil = ZlibCompress.CompressStream(junk) == nil
+        return atEnd, packedLen, again, ok, z.CanRead, notZlib, closedGivesNil
+    )");
+    EXPECT_TRUE(r[0].AsBool());
+    EXPECT_GT(r[1].AsInteger(), 0);
+    EXPECT_LT(r[1].AsInteger(), static_cast<long long>(text.size()) / 4);
+    EXPECT_EQ(r[2].AsString(), text);
+    EXPECT_TRUE(r[3].AsBool());
+    EXPECT_FALSE(r[4].AsBool());  // the stream handed to DecompressStreamToFile is closed
+    EXPECT_TRUE(r[5].AsBool());
+    EXPECT_TRUE(r[6].AsBool());
+    EXPECT_EQ(ReadText(out), text);
+}
+
 // Guards the file stream: writes reach the file only when the stream is closed (the old content
 // stays until then), reads, seeks and lengths work, the modes keep or cut what was there, and the
 // refusals are script errors.

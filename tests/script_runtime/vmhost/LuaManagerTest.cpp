@@ -8,6 +8,7 @@
 
 #include "lua/LuaLooper.h"
 #include "script_runtime/LuaCoroutine.h"
+#include "script_runtime/ZtUIOperateManager.h"
 #include "tests/script_runtime/vmhost/VmHostTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -279,6 +280,27 @@ TEST_F(LuaManagerTest, ScriptSurface) {
     EXPECT_NE(LuaManager::Instance(), nullptr);  // not under the running script
     player->Step(1.0 / 30);
     EXPECT_EQ(LuaManager::Instance(), nullptr);
+}
+
+// Guards ZtUIOperateManager: the script global gets the key and one table of the arguments in
+// order; without the global, or without a VM, nothing runs and the result says so; a script error
+// is logged and gives false.
+TEST_F(LuaManagerTest, ZtUIOperateManagerCallsTheScriptGlobal) {
+    EXPECT_FALSE(ZtUIOperateManager::OpenView("none", {}));  // no VM yet
+    StartVm();
+    EXPECT_FALSE(ZtUIOperateManager::OpenView("bag", {}));
+    EXPECT_TRUE(log.Has(LogType::Error, "LuaZtUIOperationOpenView"));
+    Run(R"(function LuaZtUIOperationOpenView(key, args)
+        opened = key .. ":" .. #args .. ":" .. tostring(args[1]) .. "," .. tostring(args[2]) .. "," .. tostring(args[3])
+        if key == "bad" then error("view failed") end
+    end)");
+    EXPECT_TRUE(ZtUIOperateManager::OpenView("bag", {lua::Value(7), lua::Value("tab"), lua::Value(true)}));
+    EXPECT_EQ(Run("return opened")[0].AsString(), "bag:3:7,tab,true");
+    EXPECT_TRUE(ZtUIOperateManager::OpenView("shop", {}));
+    EXPECT_EQ(Run("return opened")[0].AsString(), "shop:0:nil,nil,nil");
+    log.Clear();
+    EXPECT_FALSE(ZtUIOperateManager::OpenView("bad", {}));
+    EXPECT_TRUE(log.Has(LogType::Exception, "view failed"));
 }
 
 }  // namespace
