@@ -161,7 +161,8 @@ void KelpFPSLooker::ReadLuaMemory() {
 //   total, reverse: the C allocator's bytes in use and held from the system (vessa::Profiler);
 //   use: the script VM's heap in use, from the VM host (none without a VM);
 //   heap: the managed heap's size, which this engine does not have;
-//   gfx: graphics memory, which has no source yet (the engine keeps no ledger of it).
+//   gfx: graphics memory, which has no source: no pixels are held headless and the render
+//        ledger counts resources, not bytes.
 void KelpFPSLooker::ReadMemory() {
     totalMemory = static_cast<float>(vessa::Profiler::GetTotalAllocatedMemory()) / oneMB;
     reverseMemory = static_cast<float>(vessa::Profiler::GetTotalReservedMemory()) / oneMB;
