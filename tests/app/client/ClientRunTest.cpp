@@ -140,6 +140,9 @@ TEST_F(ClientRunTest, BrokenPackagesEndTheRunWithTheirStatus) {
     for (size_t i = bf::kHeaderSize + table; i < badLz4.size(); ++i) badLz4[i] = 0xFF;
     std::vector<uint8_t> cut = CoreBundle();
     cut.resize(cut.size() / 2);
+    // One bit of the script changed after packing: the sizes and the header checksum still hold.
+    std::vector<uint8_t> flipped = CoreBundle(BundleCompression::Uncompressed);
+    flipped.back() ^= 0x01;
     std::vector<uint8_t> zeroBytes;
     std::vector<uint8_t> noScripts = BundleWriter::Write({}, BundleCompression::LZ4Runtime);
 
@@ -154,6 +157,7 @@ TEST_F(ClientRunTest, BrokenPackagesEndTheRunWithTheirStatus) {
         {"bad-magic", &badMagic, "", ClientApp::kStatusCoreLoadFailed, "bad magic"},
         {"corrupt-lz4", &badLz4, "", ClientApp::kStatusCoreLoadFailed, "does not decompress"},
         {"truncated", &cut, "", ClientApp::kStatusCoreLoadFailed, "truncated"},
+        {"bit-flip", &flipped, "", ClientApp::kStatusCoreLoadFailed, "content checksum"},
         {"empty-file", &zeroBytes, "", ClientApp::kStatusCoreLoadFailed, "core scripts could not be loaded"},
         {"syntax-error", nullptr, "function LuaCoreMain( this is not lua", ClientApp::kStatusErrorView,
          "error view"},
