@@ -9,8 +9,8 @@
 
 #include "bridges/PavoSdkAgent.h"
 #include "bridges/SdkBuildSettings.h"
-#include "bridges/SdkHttpPost.h"
 #include "engine/core/Behaviour.h"
+#include "engine/io/WebRequest.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -181,9 +181,11 @@ vessa::Routine PavoSdkReport::StartUploadSHLog(std::string bodyData) {
         co_return;
     }
     std::string url = domain + "/gateway";
-    auto post =
-        Game::SDK::SdkHttpPost::Create(url, std::move(bodyData), {{"CONFUSION", "1"}, {"IS-AES", "1"}});
-    co_await post->Send();
+    auto post = vessa::WebRequest::Post(url, std::move(bodyData));
+    post->SetRequestHeader("CONFUSION", "1");
+    post->SetRequestHeader("IS-AES", "1");
+    post->set_timeout(kUploadTimeoutSeconds);
+    co_await post->SendWebRequest();
     if (post->error().empty())
         CustomLog::Log("===SHReport requert back success:===" + url);
     else

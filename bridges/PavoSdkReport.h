@@ -71,5 +71,8 @@ public:
     static std::string EscapeURL(std::string_view text);
     static std::string ToJson(const Dic& dic);
 
+    // The upload: one POST through the engine's web request, with an overall time-out; the player
+    // quitting aborts it.
+    static constexpr int kUploadTimeoutSeconds = 30;
     static vessa::Routine StartUploadSHLog(std::string bodyData);
 };

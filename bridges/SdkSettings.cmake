@@ -35,10 +35,10 @@ if(TARGET vessa_bridges)
   get_target_property(_vessa_bridges_type vessa_bridges TYPE)
   if(NOT _vessa_bridges_type STREQUAL "INTERFACE_LIBRARY")
     # Public: the SDK stand-in and the tests' review gateway check against the same settings.
-    # vessa_io: the worker pool the report's upload runs on; libcurl: the upload's HTTP POST.
+    # vessa_io: the engine's web request, which posts the report's upload.
     target_include_directories(vessa_bridges PUBLIC ${_vessa_sdk_generated})
     target_link_libraries(vessa_bridges PUBLIC vessa_io vessa_launcher_startup vessa_launcher_log
                           vessa_launcher_settings vessa_crypto vessa_prefs
-                          CURL::libcurl nlohmann_json::nlohmann_json)
+                          nlohmann_json::nlohmann_json)
   endif()
 endif()

@@ -146,6 +146,7 @@ vessa::Routine MainApp::LoadAndInitLuaCoreScript() {
     if (!EncryptLoadManager::Instance()) {
         CustomLog::LogerError("Load Lua Core Error:EncryptLoadManager.Instance is none");
         request->Dispose();
+        if (MainAppHooks::coreLoadFailed) MainAppHooks::coreLoadFailed("EncryptLoadManager.Instance is none");
         co_return;
     }
     request->StartLoadAssetBundle();
@@ -160,6 +161,9 @@ vessa::Routine MainApp::LoadAndInitLuaCoreScript() {
     } else {
         std::string error = request->isDone ? request->error.value_or("") : "the asset loader is gone";
         CustomLog::LogerError("Load Lua Core Error:" + error);
+        request->Dispose();
+        if (MainAppHooks::coreLoadFailed) MainAppHooks::coreLoadFailed(error);
+        co_return;
     }
     request->Dispose();  // the bundle stays loaded, with the loader
 }

@@ -26,6 +26,7 @@ std::function<void()> MainAppHooks::startExecptionListen = &StartExecptionListen
 std::function<void(vessa::GameObject*)> MainAppHooks::addFrameFpsLooker;
 std::function<void(vessa::GameObject*)> MainAppHooks::addAppStateHelper;
 std::function<void(float, float)> MainAppHooks::fixedStepUpdate;
+std::function<void(const std::string&)> MainAppHooks::coreLoadFailed;
 
 void MainAppHooks::Reset() {
     markCSMainStart = &MarkCSMainStart;
@@ -34,4 +35,5 @@ void MainAppHooks::Reset() {
     addFrameFpsLooker = nullptr;
     addAppStateHelper = nullptr;
     fixedStepUpdate = nullptr;
+    coreLoadFailed = nullptr;
 }

@@ -26,6 +26,9 @@ struct MainAppHooks {
     static std::function<void(vessa::GameObject* mainObject)> addAppStateHelper;
     // GameNetWork.Instance.Update(curTime, tick), once per fixed step. Unset by default.
     static std::function<void(float curTime, float tick)> fixedStepUpdate;
+    // The core script bundle could not be loaded, so no VM is made (after the error line); the
+    // reason as logged. The client program ends its run on it. Unset by default.
+    static std::function<void(const std::string& reason)> coreLoadFailed;
 
     static void Reset();
 };

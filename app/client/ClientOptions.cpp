@@ -72,9 +72,19 @@ void ClientOptions::Usage(std::ostream& out) {
            "                       no waiting between frames)\n"
            "  -h, --help           show this help and exit\n"
            "\n"
-           "The client runs until the scripts quit it, SIGINT/SIGTERM arrive, or the frame limit is\n"
-           "reached. Exit status: the scripts' quit code (0 normally), 1 when the device cannot be\n"
-           "mounted, 2 on bad usage.\n";
+           "The client runs until the scripts quit it, SIGINT/SIGTERM arrive, the frame limit is\n"
+           "reached, or the package turns out broken.\n"
+           "\n"
+           "Exit status:\n"
+           "  0        the scripts quit (or the scripts' own quit code)\n"
+           "  1        the device folder is missing, is not a device (no device.json, no APK) or\n"
+           "           cannot be mounted\n"
+           "  2        bad usage\n"
+           "  3        the core scripts could not be loaded (bad bundle, corrupt or cut-off package):\n"
+           "           no script VM runs\n"
+           "  4        the start-up shows its error view (a script error, such as a syntax error or\n"
+           "           a missing entry point) and no input can answer it\n"
+           "  128+N    ended by signal N\n";
 }
 
 }  // namespace vessa::client

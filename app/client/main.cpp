@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "vessa-client: " << error << "\n";
         std::cerr << "Try 'vessa-client --help' for more information.\n";
-        return 2;
+        return vessa::client::ClientApp::kStatusUsage;
     }
     if (options->help) {
         ClientOptions::Usage(std::cout);

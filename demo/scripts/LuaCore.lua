@@ -18,7 +18,9 @@ local STALL_LIMIT = 30
 
 local demo = {heroes = 0, lastProgress = 0, done = false, pings = 0}
 
-local function say(text) Debug.Log('demo: ' .. text) end
+-- Every line ends with the simulated time it was written at (under --manual-clock it is the same in
+-- every run up to the network's own timing).
+local function say(text) Debug.Log(string.format('demo: %s [t=%.3f]', text, VessaEngine.Time.time)) end
 local function fail(text)
   Debug.LogError('demo: ' .. text)
   demo.done = true
@@ -203,6 +205,7 @@ function LuaCoreMain()
   end)
 end
 
+-- Called whenever this VM is torn down: at the VM restart as well as at the application's quit.
 function OnApplicationQuit()
-  say('application quitting')
+  say('this script VM is shutting down')
 end

@@ -42,8 +42,10 @@ struct Job {
 
 void Hook(Player& player, const std::shared_ptr<Job>& job) {
     Player* p = &player;
+    // Under the manual clock the step waits for the work, so a job always finishes in the first
+    // message step after it began, however busy the machine is (reproducible runs).
     job->pumpHook = p->AddHook(PlayerPhase::Messages, [job, p] {
-        if (job->workDone.load(std::memory_order_acquire)) job->Complete(*p, false);
+        if (p->manualClock() || job->workDone.load(std::memory_order_acquire)) job->Complete(*p, false);
     });
     job->quitHook = p->AddHook(PlayerPhase::Quit, [job, p] {
         job->cancel.store(true);

@@ -31,6 +31,8 @@ bool Fail(std::string* error, const char* why) {
     return false;
 }
 
+constexpr const char* kContentCrcMismatch = "content checksum mismatch (the payload was altered)";
+
 bool Cancelled(const std::atomic<bool>* cancel) {
     return cancel && cancel->load(std::memory_order_relaxed);
 }
@@ -156,6 +158,10 @@ std::optional<BundleImage> BundleReader::Read(PayloadBuffer bytes, std::string* 
 
     switch (img.compression) {
         case BundleCompression::Uncompressed:
+            if (Crc32(std::span<const uint8_t>(src, size_t(raw))) != img.contentCrc) {
+                Fail(error, kContentCrcMismatch);
+                return std::nullopt;
+            }
             img.payloadOffset = start;
             img.payloadSize = size_t(raw);
             img.storage = std::move(bytes);
@@ -174,6 +180,10 @@ std::optional<BundleImage> BundleReader::Read(PayloadBuffer bytes, std::string* 
                     return std::nullopt;
                 }
             }
+            if (Crc32(std::span<const uint8_t>(out.data(), size_t(raw))) != img.contentCrc) {
+                Fail(error, kContentCrcMismatch);
+                return std::nullopt;
+            }
             img.storage = std::move(out);
             img.payloadSize = size_t(raw);
             break;
@@ -185,6 +195,7 @@ std::optional<BundleImage> BundleReader::Read(PayloadBuffer bytes, std::string* 
                 return std::nullopt;
             }
             uint64_t done = 0;
+            uint32_t crc = 0;
             for (size_t i = 0; i < blocks.size(); ++i) {
                 if (Cancelled(cancel)) {
                     Fail(error, "cancelled");
@@ -203,9 +214,15 @@ std::optional<BundleImage> BundleReader::Read(PayloadBuffer bytes, std::string* 
                         return std::nullopt;
                     }
                 }
+                // Checked block by block while the block is still in the cache.
+                crc = Crc32(std::span<const uint8_t>(out.data() + done, rawLen), crc);
                 src += storedLen;
                 done += rawLen;
                 if (progress && (i % 8 == 7)) progress(float(double(done) / double(raw)));
+            }
+            if (crc != img.contentCrc) {
+                Fail(error, kContentCrcMismatch);
+                return std::nullopt;
             }
             img.storage = std::move(out);
             img.payloadSize = size_t(raw);

@@ -1,6 +1,7 @@
 // Reads the bundle container: checks the header, the header checksum and the asset table against
-// the actual byte count, and decompresses the payload, so that anything malformed (truncated,
-// forged sizes, garbage) is refused here with a reason and never reaches the asset loaders. Pure
+// the actual byte count, decompresses the payload and checks it against the content checksum, so
+// that anything malformed or altered (truncated, forged sizes, garbage, a flipped payload bit) is
+// refused here with a reason and never reaches the asset loaders. Pure
 // data in and out: safe on any thread. Progress (0 to 1) and cancellation serve the asynchronous
 // loads.
 #pragma once

@@ -196,9 +196,21 @@ TransferOutcome HttpTransfer::Run(const Options& o, TransferSink& sink) {
     curl_slist* headers = nullptr;
     for (auto& [k, v] : o.headers) headers = curl_slist_append(headers, (k + ": " + v).c_str());
     if (!HasHeader(o, "User-Agent")) headers = curl_slist_append(headers, "User-Agent: VessaPlayer/1.0");
+    // No "Expect: 100-continue" round trip before a body (servers that ignore it cost a second).
+    if (o.post && !HasHeader(o, "Expect")) headers = curl_slist_append(headers, "Expect:");
 
     curl_easy_setopt(curl, CURLOPT_URL, o.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    if (o.post) {
+        // The body stays with the request until the transfer ends; a redirect keeps the method.
+        static const std::vector<uint8_t> kNone;
+        const std::vector<uint8_t>& body = o.body ? *o.body : kNone;
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for time-outs
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, o.redirectLimit > 0 ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(o.redirectLimit, 0)));

@@ -1,10 +1,11 @@
-// One HTTP(S) GET through libcurl on the calling (worker) thread: redirects followed up to a
+// One HTTP(S) GET or POST through libcurl on the calling (worker) thread: redirects followed up to a
 // limit, request headers, an overall time-out, server certificates checked against the system's
 // trust store or a given CA file, loopback never sent through a proxy. Reports the response and
 // the body to a TransferSink and maps libcurl's outcome to the web request's results and texts.
 // Internal to engine/io.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ public:
         int timeoutSeconds = 0;  // 0: none
         int redirectLimit = 32;
         std::string caCertificatePath;  // empty: the system's trust store
+        bool post = false;              // POST `body` instead of GET
+        const std::vector<uint8_t>* body = nullptr;
     };
 
     static TransferOutcome Run(const Options& options, TransferSink& sink);

@@ -62,7 +62,14 @@ public:
     // Main thread.
     void DrainAll(bool final) {
         for (auto& rq : Snapshot()) {
-            if (rq->queued_) rq->DeliverQueued(final);
+            if (rq->deferred_) {
+                rq->deferred_ = false;
+                // A request disposed meanwhile is aborted and never reaches the handler.
+                auto handler = rq->handler_ ? rq->handler_ : std::make_shared<DownloadHandlerBuffer>();
+                rq->Run(std::move(handler), rq->body_, false);
+            } else if (rq->queued_) {
+                rq->DeliverQueued(final);
+            }
         }
     }
 
@@ -166,6 +173,14 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::make_shared<WebRequest>(Token{}, std::move(url));
 }
 
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    auto rq = std::make_shared<WebRequest>(Token{}, std::move(url));
+    rq->method_ = "POST";
+    rq->body_ = std::make_shared<const std::vector<uint8_t>>(body.begin(), body.end());
+    rq->SetRequestHeader("Content-Type", std::move(contentType));
+    return rq;
+}
+
 WebRequest::WebRequest(Token, std::string url) : url_(std::move(url)) {}
 
 WebRequest::~WebRequest() = default;
@@ -211,12 +226,20 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     }
     if (!handler_) handler_ = std::make_shared<DownloadHandlerBuffer>();
     WebRequestRegistry& reg = WebRequestRegistry::Get();
-    bool haveFrames = reg.link.Ensure() != nullptr;
+    Player* player = reg.link.Ensure();
+    bool haveFrames = player != nullptr;
+    // Under the manual clock a local or packaged read is not left to a worker's timing: it runs on
+    // the main thread in the next frame's message step, so it ends in the same frame every run.
+    if (player && player->manualClock() && FileUrl::Parse(url_).kind() != FileUrl::Kind::Http) {
+        deferred_ = true;
+        reg.Add(shared_from_this());
+        return op_;
+    }
     queued_ = haveFrames && !dynamic_cast<DownloadHandlerBuffer*>(handler_.get());
     reg.Add(shared_from_this());
     bool queued = queued_;
     bool ok = WorkerPool::Shared().Submit(
-        [self = shared_from_this(), handler = handler_, queued] { self->Run(handler, queued); });
+        [self = shared_from_this(), handler = handler_, body = body_, queued] { self->Run(handler, body, queued); });
     if (!ok) {
         queued_ = false;
         Finish(Result::ConnectionError, web_error::kCannotConnect, 0, nullptr);
@@ -224,7 +247,8 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     return op_;
 }
 
-void WebRequest::Run(std::shared_ptr<DownloadHandler> handler, bool queued) {
+void WebRequest::Run(std::shared_ptr<DownloadHandler> handler, std::shared_ptr<const std::vector<uint8_t>> body,
+                     bool queued) {
     // Settings are read here, on the worker: they cannot change once the request was sent.
     Sink sink(*this, handler.get(), queued, timeout_);
     FileUrl u = FileUrl::Parse(url_);
@@ -232,9 +256,9 @@ void WebRequest::Run(std::shared_ptr<DownloadHandler> handler, bool queued) {
     if (aborted_) {
         out = {Result::ConnectionError, web_error::kAborted, 0};
     } else if (u.kind() == FileUrl::Kind::Http) {
-        HttpTransfer::Options o{url_, headers_, timeout_, redirectLimit_, caPath_};
+        HttpTransfer::Options o{url_, headers_, timeout_, redirectLimit_, caPath_, method_ == "POST", body.get()};
         out = HttpTransfer::Run(o, sink);
-    } else if (u.kind() == FileUrl::Kind::Unsupported) {
+    } else if (u.kind() == FileUrl::Kind::Unsupported || method_ != "GET") {
         out = {Result::ConnectionError, url_.empty() ? web_error::kMalformed : web_error::kUnsupported, 0};
     } else {
         out = LocalTransfer::Run(u, sink);
@@ -343,6 +367,7 @@ void WebRequest::Dispose() {
     disposed_ = true;
     Abort();
     if (disposeDownloadHandlerOnDispose) handler_.reset();
+    body_.reset();  // a running transfer holds its own reference until it ends
 }
 
 WebRequest::Result WebRequest::result() const {

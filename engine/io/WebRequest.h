@@ -1,4 +1,4 @@
-// One API to fetch a body from a local file (plain path or "file://"), a packaged file
+// One API to fetch a body (GET, or POST of a body held in memory over http) from a local file (plain path or "file://"), a packaged file
 // ("jar:file://<apk>!/assets/...", the Android packaged-files path) or an http(s) URL. The transfer
 // runs on the shared WorkerPool (libcurl for http); SendWebRequest gives an AsyncOperation that
 // routines co_await and scripts poll:
@@ -11,7 +11,9 @@
 // The body goes to the download handler: by default a DownloadHandlerBuffer filled on the worker
 // (data()); a handler of one's own is called on the main thread in the frame's message step (see
 // DownloadHandler), and the request is done in the frame that delivered its end. Without a Player
-// such handlers are called on the worker instead.
+// such handlers are called on the worker instead. Under the manual clock a local or packaged read
+// runs on the main thread in the next frame's message step instead of on a worker, so it always ends
+// in the frame after it was sent (reproducible runs); http keeps the network's own timing.
 //
 // Threads: set up, send, Abort and Dispose on the main thread (Abort also from any thread); isDone,
 // progress, responseCode and downloadedBytes may be read from any thread while a worker writes them;
@@ -44,6 +46,11 @@ public:
     using Result = WebRequestResult;
 
     static std::shared_ptr<WebRequest> Get(std::string url);
+    // An HTTP(S) POST of `body` with the header "Content-Type" set to `contentType`; the answer goes
+    // to the download handler as for Get. Local and packaged URLs refuse a POST (ConnectionError
+    // "Unsupported protocol"). The body is let go at Dispose (once the transfer no longer reads it).
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                            std::string contentType = "application/x-www-form-urlencoded");
     WebRequest(Token, std::string url);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -107,7 +114,8 @@ private:
         std::vector<uint8_t> bytes;
     };
 
-    void Run(std::shared_ptr<DownloadHandler> handler, bool onMainThread);
+    void Run(std::shared_ptr<DownloadHandler> handler, std::shared_ptr<const std::vector<uint8_t>> body,
+             bool onMainThread);
     void Finish(Result result, std::string error, long code, DownloadHandler* handler);
     // Main thread: hands queued events to the handler; `final` when no more frames will come.
     void DeliverQueued(bool final);
@@ -115,6 +123,7 @@ private:
 
     std::string url_;
     std::string method_ = "GET";
+    std::shared_ptr<const std::vector<uint8_t>> body_;  // POST only
     std::vector<std::pair<std::string, std::string>> headers_;
     int timeout_ = 0;
     int redirectLimit_ = 32;
@@ -124,6 +133,7 @@ private:
     std::atomic<bool> sent_{false};
     bool disposed_ = false;
     bool queued_ = false;  // the handler is called on the main thread
+    bool deferred_ = false;  // manual clock, local or packaged: runs in the next message step
 
     std::atomic<bool> done_{false};
     std::atomic<bool> aborted_{false};

@@ -250,6 +250,17 @@ void LoopbackHttpServer::Serve(int fd, bool ipv6) {
             }
             eol = next;
         }
+        // A request body (Content-Length framing only), up to 16 MiB.
+        if (auto cl = rec.headers.find("content-length"); cl != rec.headers.end()) {
+            size_t want = std::min<size_t>(std::strtoull(cl->second.c_str(), nullptr, 10), 16u << 20);
+            rec.body = head.substr(end + 4);
+            char buf[4096];
+            while (rec.body.size() < want) {
+                int n = conn.Read(buf, sizeof buf);
+                if (n <= 0) break;
+                rec.body.append(buf, static_cast<size_t>(n));
+            }
+        }
         HttpRoute route;
         std::string path = rec.target.substr(0, rec.target.find('?'));
         {

@@ -53,6 +53,7 @@ struct HttpRequestRecord {
     std::string method;
     std::string target;                          // as sent, query included
     std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;                            // with a Content-Length
     bool ipv6 = false;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,54 @@ TEST(DemoEndToEnd, NormalRunTellsTheWholeStory) {
     EXPECT_EQ(CountContaining(run.client, "demo: script VM started"), 2u) << "exactly one restart";
     EXPECT_TRUE(InOrder(run.server, {"hello arrived after the login reply", "all checks passed"})) << run.output;
     EXPECT_EQ(ErrorLines(run.client), std::vector<std::string>()) << run.output;
+}
+
+struct DemoEvent {
+    std::string text;  // the "demo:" line without its time, numbers of the network's choosing masked
+    double time = -1;  // simulated seconds
+};
+
+std::vector<DemoEvent> DemoEvents(const std::vector<std::string>& lines) {
+    static const std::regex line(R"(demo: (.*) \[t=([0-9.]+)\]$)");
+    static const std::regex port(R"(127\.0\.0\.1:[0-9]+)");
+    std::vector<DemoEvent> out;
+    for (const auto& l : lines) {
+        std::smatch m;
+        if (!std::regex_search(l, m, line)) continue;
+        out.push_back({std::regex_replace(m[1].str(), port, "127.0.0.1:PORT"), std::stod(m[2].str())});
+    }
+    return out;
+}
+
+size_t IndexOf(const std::vector<DemoEvent>& events, const std::string& prefix, size_t from = 0) {
+    for (size_t i = from; i < events.size(); ++i)
+        if (events[i].text.rfind(prefix, 0) == 0) return i;
+    return events.size();
+}
+
+// Guards against --manual-clock runs depending on how fast worker threads happen to be (bundle
+// loads, packaged-file reads): two identical runs give the same script-visible events in the same
+// order, at the same simulated times up to the first network contact, and the VM restart (local
+// work only) takes the same simulated time in both.
+TEST(DemoEndToEnd, ManualClockRunsAreReproducible) {
+    DemoRun a = RunDemo("normal");
+    DemoRun b = RunDemo("normal");
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    auto ea = DemoEvents(a.client), eb = DemoEvents(b.client);
+    ASSERT_EQ(ea.size(), eb.size()) << a.output << b.output;
+    ASSERT_GT(ea.size(), 10u) << a.output;
+    for (size_t i = 0; i < ea.size(); ++i) EXPECT_EQ(ea[i].text, eb[i].text) << "event " << i;
+    size_t connecting = IndexOf(ea, "connecting to the game server");
+    ASSERT_LT(connecting, ea.size());
+    for (size_t i = 0; i <= connecting; ++i)
+        EXPECT_EQ(ea[i].time, eb[i].time) << ea[i].text << "\n" << a.output << b.output;
+    size_t restart = IndexOf(ea, "restarting the script VM");
+    size_t started = IndexOf(ea, "script VM started", restart);
+    ASSERT_LT(started, ea.size());
+    // The lines print milliseconds; a frame is 33 ms, so a different frame count shows far above 5 ms.
+    EXPECT_NEAR(ea[started].time - ea[restart].time, eb[started].time - eb[restart].time, 0.005)
+        << a.output << b.output;
 }
 
 // Guards the two broken connections: a frame cut off by a closed connection and a compressed body

@@ -63,6 +63,25 @@ TEST_F(AsyncLoadTest, ProgressReachesOneWithTheBundle) {
     }
 }
 
+// Guards against --manual-clock runs depending on the worker's pace: under the manual clock an
+// asynchronous bundle load from a file or from memory ends in the first frame after it began,
+// however big the bundle.
+TEST_F(AsyncLoadTest, ManualClockEndsLoadsInTheNextFrame) {
+    auto bytes = BundleWriter::Write({{"Lua/LuaCore", AssetKind::Text, Bytes("core")},
+                                      {"Data/Table", AssetKind::Text, test::WordBytes(24u << 20)}},
+                                     BundleCompression::LZ4Runtime);
+    test::WriteFile(dir / "big.bundle", bytes);
+    auto fileOp = AssetBundle::LoadFromFileAsync((dir / "big.bundle").string());
+    auto memOp = AssetBundle::LoadFromMemoryAsync(bytes);
+    player.Step(1.0 / 60);
+    for (auto& op : {fileOp, memOp}) {
+        ASSERT_TRUE(op->isDone());
+        ASSERT_TRUE(op->assetBundle());
+        EXPECT_TRUE(op->assetBundle()->LoadAsset<TextAsset>("LuaCore"));
+    }
+    AssetBundle::UnloadAllAssetBundles(true);
+}
+
 // Guards against a failed async load hanging, crashing or giving a bundle.
 TEST_F(AsyncLoadTest, InvalidInputFinishesWithoutBundle) {
     test::LogCapture log;
@@ -80,6 +99,47 @@ TEST_F(AsyncLoadTest, InvalidInputFinishesWithoutBundle) {
     }
     EXPECT_EQ(log.errors.size(), ops.size());
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
+// Guards against a bundle whose payload was altered after packing (one flipped bit in a script)
+// loading and running the altered code: file and memory, sync and async, in every form, give no
+// bundle and one error line naming the checksum.
+TEST_F(AsyncLoadTest, AlteredPayloadIsRefusedOnEveryLoadPath) {
+    for (BundleCompression c :
+         {BundleCompression::Uncompressed, BundleCompression::LZ4, BundleCompression::LZ4Runtime}) {
+        SCOPED_TRACE(std::string(BundleCompressionName(c)));
+        // The script's text stays the same length: the sizes and the header checksum still hold.
+        auto good = BundleWriter::Write({{"Lua/LuaCore", AssetKind::Text, Bytes("return 'safe code'")}}, c);
+        auto bytes = BundleWriter::Write({{"Lua/LuaCore", AssetKind::Text, Bytes("return 'evil code'")}}, c);
+        ASSERT_EQ(good.size(), bytes.size());
+        // The forged payload behind the genuine header, table and checksums.
+        std::vector<uint8_t> altered = good;
+        uint32_t table = uint32_t(good[bundle_format::kOffTableSize]) |
+                         uint32_t(good[bundle_format::kOffTableSize + 1]) << 8;
+        uint32_t blocks = uint32_t(good[bundle_format::kOffBlockCount]);
+        size_t front = bundle_format::kHeaderSize + table + 4 * blocks;
+        ASSERT_GE(good.size() - front, 4u);
+        std::copy(bytes.begin() + front, bytes.end(), altered.begin() + front);
+        ASSERT_NE(altered, good);
+        test::WriteFile(dir / "altered.bundle", altered);
+
+        test::LogCapture log;
+        EXPECT_EQ(AssetBundle::LoadFromFile((dir / "altered.bundle").string()), nullptr);
+        EXPECT_EQ(AssetBundle::LoadFromMemory(altered), nullptr);
+        auto fileOp = AssetBundle::LoadFromFileAsync((dir / "altered.bundle").string());
+        auto memOp = AssetBundle::LoadFromMemoryAsync(altered);
+        Await(fileOp);
+        Await(memOp);
+        EXPECT_EQ(fileOp->assetBundle(), nullptr);
+        EXPECT_EQ(memOp->assetBundle(), nullptr);
+        ASSERT_EQ(log.errors.size(), 4u);
+        for (const auto& e : log.errors) EXPECT_NE(e.find("content checksum"), std::string::npos) << e;
+        EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+        // The genuine bundle still loads.
+        AssetBundle* b = AssetBundle::LoadFromMemory(good);
+        ASSERT_TRUE(b);
+        b->Unload(true);
+    }
 }
 
 class Loader : public Behaviour {

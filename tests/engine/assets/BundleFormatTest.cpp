@@ -169,8 +169,8 @@ TEST(BundleFormatTest, ForgedHeadersAreRefused) {
     }
 }
 
-// Guards against damage the checksum does not cover (the payload) crashing the decompressor, and
-// against damage it does cover going unnoticed.
+// Guards against a damaged payload crashing the decompressor or loading with altered content, and
+// against damaged header or table bytes going unnoticed.
 TEST(BundleFormatTest, FlippedBytesNeverCrash) {
     std::vector<BundleSource> assets = {{"a", AssetKind::Text, WordBytes(12000)},
                                         {"b", AssetKind::Template, Bytes("{}")}};
@@ -179,14 +179,20 @@ TEST(BundleFormatTest, FlippedBytesNeverCrash) {
         auto bytes = BundleWriter::Write(assets, c, nullptr, bf::kMinBlockSize);
         uint32_t tableSize = uint32_t(bytes[bf::kOffTableSize]) | uint32_t(bytes[bf::kOffTableSize + 1]) << 8;
         size_t tableEnd = bf::kHeaderSize + tableSize;
+        auto original = BundleReader::Read(bytes);
+        ASSERT_TRUE(original);
         for (int i = 0; i < 400; ++i) {
             auto damaged = bytes;
             size_t at = rng() % damaged.size();
             damaged[at] ^= uint8_t(1 + rng() % 255);
             auto img = BundleReader::Read(damaged);
-            // Header and table are sealed by the checksum; payload damage must merely not crash.
-            if (at < tableEnd) {
+            // Header and table are sealed by the header checksum, the payload by the content
+            // checksum: nothing damaged loads with other content than was packed.
+            if (at < tableEnd || c == BundleCompression::Uncompressed) {
                 EXPECT_FALSE(img) << "byte " << at << " flipped unnoticed";
+            } else if (img) {
+                auto a = img->payload(), b = original->payload();
+                EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "byte " << at;
             }
         }
     }

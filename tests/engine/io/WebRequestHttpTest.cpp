@@ -133,6 +133,39 @@ TEST_F(WebRequestHttpTest, SendsRequestHeaders) {
     EXPECT_EQ(reqs[0].headers["user-agent"], "VessaPlayer/1.0");
 }
 
+// Guards against a POST going out as a GET, losing or cutting its body (binary bytes and a body
+// above the size where clients wait for "100 Continue"), or dropping its headers and answer; and
+// against a local URL pretending to accept one.
+TEST_F(WebRequestHttpTest, PostSendsItsBodyAndReadsTheAnswer) {
+    std::string payload = Pattern(50000);
+    payload[10] = '\0';
+    auto rq = WebRequest::Post(server.Url("/fixed"), payload, "text/plain");
+    rq->SetRequestHeader("IS-AES", "1");
+    EXPECT_EQ(rq->method(), "POST");
+    ASSERT_TRUE(Fetch(rq));
+    EXPECT_EQ(rq->result(), WebRequest::Result::Success) << rq->error();
+    EXPECT_EQ(rq->text(), body);
+    auto reqs = server.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].method, "POST");
+    EXPECT_EQ(reqs[0].body, payload);
+    EXPECT_EQ(reqs[0].headers["content-type"], "text/plain");
+    EXPECT_EQ(reqs[0].headers["is-aes"], "1");
+    EXPECT_EQ(reqs[0].headers.count("expect"), 0u);
+    rq->Dispose();
+
+    auto empty = WebRequest::Post(server.Url("/broken"), "");
+    ASSERT_TRUE(Fetch(empty));
+    EXPECT_EQ(empty->result(), WebRequest::Result::ProtocolError);
+    EXPECT_EQ(empty->error(), "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(server.requests().back().headers["content-length"], "0");
+
+    auto local = WebRequest::Post("file:///tmp/anything", "x");
+    ASSERT_TRUE(Fetch(local));
+    EXPECT_EQ(local->result(), WebRequest::Result::ConnectionError);
+    EXPECT_EQ(local->error(), web_error::kUnsupported);
+}
+
 // Guards against a streaming handler missing chunks of a network body, or the download going on
 // after the handler refused it.
 TEST_F(WebRequestHttpTest, CustomHandlerStreamsAndCanStop) {

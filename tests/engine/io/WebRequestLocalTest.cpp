@@ -130,6 +130,46 @@ TEST_F(WebRequestLocalTest, CustomHandlerRunsOnTheMainThread) {
     EXPECT_EQ(refusing->completed, 0);
 }
 
+// Guards against --manual-clock runs depending on the worker's pace: under the manual clock a local
+// or packaged read, however big and whatever its handler, ends in exactly the frame after it was
+// sent, its handler called on the main thread.
+TEST_F(WebRequestLocalTest, ManualClockEndsReadsInTheNextFrame) {
+    std::string big = Pattern(24u << 20);
+    std::string file = Application::persistentDataPath() + "/big.bin";
+    std::ofstream(file, std::ios::binary) << big;
+    std::string packaged = Application::streamingAssetsPath() + "/Android/lua/luacore.assetbundle";
+    for (const std::string& url : {file, packaged}) {
+        for (bool custom : {false, true}) {
+            SCOPED_TRACE(url + (custom ? " custom handler" : " buffer"));
+            auto h = std::make_shared<RecordingHandler>();
+            auto rq = WebRequest::Get(url);
+            if (custom) rq->set_downloadHandler(h);
+            rq->SendWebRequest();
+            EXPECT_FALSE(rq->isDone()) << "done before any frame ran";
+            player->Step(1.0 / 60);
+            ASSERT_TRUE(rq->isDone());
+            EXPECT_EQ(rq->result(), WebRequest::Result::Success) << rq->error();
+            size_t size = custom ? h->body.size() : rq->data().size();
+            EXPECT_EQ(size, url == file ? big.size() : 300000u);
+            if (custom) {
+                EXPECT_TRUE(h->onMain);
+                EXPECT_EQ(h->completed, 1);
+            }
+            rq->Dispose();
+        }
+    }
+    // A request disposed before its frame ends aborted, without touching its handler.
+    auto h = std::make_shared<RecordingHandler>();
+    auto gone = WebRequest::Get(file);
+    gone->set_downloadHandler(h);
+    gone->SendWebRequest();
+    gone->Dispose();
+    player->Step(1.0 / 60);
+    EXPECT_TRUE(gone->isDone());
+    EXPECT_EQ(gone->error(), "Request aborted");
+    EXPECT_EQ(h->chunks, 0);
+}
+
 // Guards against a request sent twice transferring twice, and a disposed one keeping its body.
 TEST_F(WebRequestLocalTest, SendOnceAndDispose) {
     auto rq = WebRequest::Get(Application::streamingAssetsPath() + "/version.txt");
