@@ -190,15 +190,16 @@ std::optional<std::string> CsTools::GetMatchValue(const std::optional<Match>& ma
     return match->value;
 }
 
-std::optional<std::vector<CsTools::FieldDescription>> CsTools::GetPropertyInfoArray(const vessa::TypeInfo* type,
-                                                                                  std::string_view whyNone) {
+std::optional<std::vector<CsTools::FieldDescription>> CsTools::GetPropertyInfoArray(
+    const vessa::TypeInfo* type, std::string_view whyNone) {
     if (!type) {
         vessa::Debug::LogError("Tools.GetPropertyInfoArray error: " + std::string(whyNone));
         return std::nullopt;
     }
     std::vector<FieldDescription> fields;
     for (const vessa::TypeInfo* t = type; t; t = t->base)
-        for (std::string& name : vessa::FieldRegistry::Names(*t)) fields.push_back({std::move(name), t->name});
+        for (std::string& name : vessa::FieldRegistry::Names(*t))
+            fields.push_back({std::move(name), t->name});
     return fields;
 }
 

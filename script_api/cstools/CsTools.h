@@ -3,10 +3,10 @@
 // regular expressions, byte arrays, zlib and Base64 wrappers, packaged-file reads, URL and HTML
 // encoding, and a crash trigger for testing crash reports. Texts are UTF-8 here and counted in
 // UTF-16 code units where a position or length is involved. Bad arguments, parse and range errors
-// throw ScriptError; the JSON member helpers and GetPropertyInfoArray never throw. Time stamps are 64-bit, so they go on
-// past 2038. Packaged files (paths under the engine's packaged-files path on Android) are read
-// through a replaceable reader that the device bridge installs; until then plain file reads serve.
-// Main thread (startTime and the reader are unguarded state).
+// throw ScriptError; the JSON member helpers and GetPropertyInfoArray never throw. Time stamps are
+// 64-bit, so they go on past 2038. Packaged files (paths under the engine's packaged-files path on
+// Android) are read through a replaceable reader that the device bridge installs; until then plain
+// file reads serve. Main thread (startTime and the reader are unguarded state).
 #pragma once
 
 #include <cstdint>

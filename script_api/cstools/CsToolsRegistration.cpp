@@ -43,7 +43,8 @@ struct Stack<Game::Vek::FieldOwnerType> {
         arg.type = Game::Vek::ScriptComponentType::ResolveEngineType(L, idx);
         if (!arg.type) {
             if (lua_type(L, idx) == LUA_TSTRING)
-                arg.problem = "Could not find an engine type named '" + std::string(lua_tostring(L, idx)) + "'.";
+                arg.problem =
+                    "Could not find an engine type named '" + std::string(lua_tostring(L, idx)) + "'.";
             else
                 arg.problem = std::string("A ") + luaL_typename(L, idx) +
                               " names no engine type (a class table or a type name is expected).";
@@ -133,8 +134,9 @@ void RegisterCsTools(lua::Registry& reg) {
                           auto pairs = T::JsonToStrDic(text);
                           return std::map<std::string, std::string>(pairs.begin(), pairs.end());
                       })
-        .StaticMethod("GetPropertyInfoArray",
-                      [](const FieldOwnerType& type) { return T::GetPropertyInfoArray(type.type, type.problem); })
+        .StaticMethod(
+            "GetPropertyInfoArray",
+            [](const FieldOwnerType& type) { return T::GetPropertyInfoArray(type.type, type.problem); })
         .StaticMethod("GetLineHeader", &T::GetLineHeader)
         .StaticMethod("GetPositionToLine", &T::GetPositionToLine)
         .StaticMethod("NewBytes", &T::NewBytes)

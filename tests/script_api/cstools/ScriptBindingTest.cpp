@@ -194,8 +194,9 @@ TEST_F(ScriptBindingTest, MatchAccessorsReadRegexMatches) {
         "       past == nil, T.GetMatchIndex(past), T.GetMatchLength(past), T.GetMatchValue(past) == nil,\n"
         "       R.Matches('abc', '\\\\d').Count}\n");
     EXPECT_EQ(Eval("table.concat(got, ',', 1, 7)").AsString(), "2,6,3,345,6,345,12");
-    EXPECT_EQ(Eval("tostring(got[8]) .. ',' .. got[9] .. ',' .. got[10] .. ',' .. tostring(got[11])").AsString(),
-              "true,-1,-1,true");
+    EXPECT_EQ(
+        Eval("tostring(got[8]) .. ',' .. got[9] .. ',' .. got[10] .. ',' .. tostring(got[11])").AsString(),
+        "true,-1,-1,true");
     EXPECT_EQ(Eval("got[12]").AsInteger(), 0);
     EXPECT_NE(ErrorOf("Game.Vek.CsTools.GetMatchCollectionMatch("
                       "System.Text.RegularExpressions.Regex.Matches('a', 'a'), -1)")
@@ -238,7 +239,8 @@ TEST_F(ScriptBindingTest, PropertyInfoArrayListsRegisteredFields) {
         EXPECT_EQ(Eval(std::string("describe(") + bad + ")").AsString(), "nil") << bad;
     vessa::Logger::RemoveCallback(id);
     ASSERT_EQ(errors.size(), 4u);
-    for (const std::string& line : errors) EXPECT_EQ(line.rfind("Tools.GetPropertyInfoArray error: ", 0), 0u) << line;
+    for (const std::string& line : errors)
+        EXPECT_EQ(line.rfind("Tools.GetPropertyInfoArray error: ", 0), 0u) << line;
     EXPECT_EQ(errors[0], "Tools.GetPropertyInfoArray error: Value cannot be null. (Parameter 'type')");
     EXPECT_NE(errors[1].find("NoSuchType"), std::string::npos);
 }

@@ -1,8 +1,8 @@
 // FileTools on a scratch folder: existence, sizes past 4 GiB, listings, whole reads and writes,
 // encoded texts, copies and moves (copyDir's nested-path refusals included), MD5 texts, locks, and
 // a writer killed in a forked child that must leave the old file or the complete new one.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -174,7 +174,8 @@ TEST(FileToolsTest, WholeReadsFromAFifo) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string body(300 * 1000 + 7, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 13 + i / 997);
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore = {};
+    struct sigaction old = {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &old);  // a reader that stops early must fail the test, not kill it
     using Read = F::Bytes (*)(const std::string&);
