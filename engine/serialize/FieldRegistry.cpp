@@ -43,6 +43,16 @@ const FieldRegistry::Setter* FieldRegistry::Find(const TypeInfo& type, std::stri
     return nullptr;
 }
 
+std::vector<std::string> FieldRegistry::Names(const TypeInfo& type) {
+    std::vector<std::string> names;
+    auto& table = Table();
+    auto it = table.find(&type);
+    if (it == table.end()) return names;
+    names.reserve(it->second.size());
+    for (const auto& entry : it->second) names.push_back(entry.first);
+    return names;
+}
+
 bool FieldRegistry::Apply(Object& obj, std::string_view name, const FieldValue& value,
                           const FieldContext& context) {
     const Setter* setter = Find(obj.GetType(), name);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/serialize/FieldCodec.h"
@@ -55,6 +56,8 @@ public:
     // The setter of `name` on `type` or its nearest base that has one; null when none.
     static const Setter* Find(const TypeInfo& type, std::string_view name);
     static bool Has(const TypeInfo& type, std::string_view name) { return Find(type, name) != nullptr; }
+    // The names of the fields registered on exactly `type` (not its bases), in name order.
+    static std::vector<std::string> Names(const TypeInfo& type);
 
     // Sets one field; logs a warning and returns false for an unknown field or a value that does
     // not fit it.

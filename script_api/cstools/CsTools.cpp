@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/log/Debug.h"
+#include "engine/serialize/FieldRegistry.h"
 #include "launcher/crypto/Md5.h"
 #include "script_api/base/ScriptError.h"
 #include "script_api/base/Utf16.h"
@@ -187,6 +188,19 @@ std::optional<CsTools::Match> CsTools::GetMatchCollectionMatch(const MatchList& 
 std::optional<std::string> CsTools::GetMatchValue(const std::optional<Match>& match) {
     if (!match) return std::nullopt;
     return match->value;
+}
+
+std::optional<std::vector<CsTools::FieldDescription>> CsTools::GetPropertyInfoArray(
+    const vessa::TypeInfo* type, std::string_view whyNone) {
+    if (!type) {
+        vessa::Debug::LogError("Tools.GetPropertyInfoArray error: " + std::string(whyNone));
+        return std::nullopt;
+    }
+    std::vector<FieldDescription> fields;
+    for (const vessa::TypeInfo* t = type; t; t = t->base)
+        for (std::string& name : vessa::FieldRegistry::Names(*t))
+            fields.push_back({std::move(name), t->name});
+    return fields;
 }
 
 std::optional<std::string> CsTools::GetSubString(const std::optional<std::string>& str, int start,

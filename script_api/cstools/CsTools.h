@@ -3,10 +3,10 @@
 // regular expressions, byte arrays, zlib and Base64 wrappers, packaged-file reads, URL and HTML
 // encoding, and a crash trigger for testing crash reports. Texts are UTF-8 here and counted in
 // UTF-16 code units where a position or length is involved. Bad arguments, parse and range errors
-// throw ScriptError; the JSON member helpers never throw. Time stamps are 64-bit, so they go on
-// past 2038. Packaged files (paths under the engine's packaged-files path on Android) are read
-// through a replaceable reader that the device bridge installs; until then plain file reads serve.
-// Main thread (startTime and the reader are unguarded state).
+// throw ScriptError; the JSON member helpers and GetPropertyInfoArray never throw. Time stamps are
+// 64-bit, so they go on past 2038. Packaged files (paths under the engine's packaged-files path on
+// Android) are read through a replaceable reader that the device bridge installs; until then plain
+// file reads serve. Main thread (startTime and the reader are unguarded state).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/math/Vector2.h"
 #include "launcher/crypto/Bytes.h"
 #include "script_api/text/ScriptRegex.h"
@@ -33,6 +34,11 @@ public:
     using Json = nlohmann::ordered_json;
     using Match = ScriptRegex::Match;
     using MatchList = std::vector<Match>;
+    // A field as GetPropertyInfoArray describes it (System.Reflection.FieldInfo to scripts).
+    struct FieldDescription {
+        std::string name;
+        std::string declaringType;  // the engine type name of the type that registered it
+    };
     // Reads a packaged file whole; none when it cannot.
     using PackagedFileReader = std::function<std::optional<Bytes>(const std::string& filePath)>;
 
@@ -75,6 +81,13 @@ public:
     static std::optional<std::string> JsonText(const Json& value);
     static constexpr std::string_view kJsonObjectText = "JSON object";
     static constexpr std::string_view kJsonArrayText = "JSON array";
+
+    // The fields of an engine type, from the engine's field registry: the type's own, then those of
+    // each base in turn, each type's in name order. A null type logs the error line
+    // "Tools.GetPropertyInfoArray error: " followed by whyNone to the engine log and gives none.
+    static std::optional<std::vector<FieldDescription>> GetPropertyInfoArray(
+        const vessa::TypeInfo* type, std::string_view whyNone = kNullTypeText);
+    static constexpr std::string_view kNullTypeText = "Value cannot be null. (Parameter 'type')";
 
     static vessa::Vector2 GetLineHeader(const vessa::Vector2& startP, const vessa::Vector2& endP);
     static vessa::Vector2 GetPositionToLine(const vessa::Vector2& point1, const vessa::Vector2& point2,

@@ -1,6 +1,8 @@
 // Registration of the helper classes. Conversions the binding does not do by itself are done here:
 // time stamps go to scripts as plain integers (they were 32-bit numbers before they became 64-bit),
-// JSON values are the tables the JSON module decodes, and a byte array to copy into is shared.
+// JSON values are the tables the JSON module decodes, a byte array to copy into is shared, the match
+// accessors take the MatchCollection of Regex.Matches (registered with the text helpers), and a type
+// is named as the object-id API names component types, but any engine type will do.
 #include "script_api/cstools/CsToolsRegistration.h"
 
 #include <map>
@@ -9,6 +11,49 @@
 #include "script_api/base/ScriptError.h"
 #include "script_api/cstools/CsTools.h"
 #include "script_api/idpool/CsToolsScene.h"
+#include "script_api/idpool/ScriptComponentType.h"
+
+namespace Game::Vek {
+
+namespace {
+
+// The type argument of GetPropertyInfoArray: any value; what names no engine type (a class table of
+// an engine class, or an engine or script type name) arrives as a null type with the reason.
+struct FieldOwnerType {
+    const vessa::TypeInfo* type = nullptr;
+    std::string problem;
+};
+
+}  // namespace
+
+}  // namespace Game::Vek
+
+namespace lua {
+
+template <>
+struct Stack<Game::Vek::FieldOwnerType> {
+    static constexpr const char* kName = "type";
+    static bool Is(lua_State*, int) { return true; }
+    static Game::Vek::FieldOwnerType Get(lua_State* L, int idx) {
+        Game::Vek::FieldOwnerType arg;
+        if (lua_isnoneornil(L, idx)) {
+            arg.problem = Game::Vek::CsTools::kNullTypeText;
+            return arg;
+        }
+        arg.type = Game::Vek::ScriptComponentType::ResolveEngineType(L, idx);
+        if (!arg.type) {
+            if (lua_type(L, idx) == LUA_TSTRING)
+                arg.problem =
+                    "Could not find an engine type named '" + std::string(lua_tostring(L, idx)) + "'.";
+            else
+                arg.problem = std::string("A ") + luaL_typename(L, idx) +
+                              " names no engine type (a class table or a type name is expected).";
+        }
+        return arg;
+    }
+};
+
+}  // namespace lua
 
 namespace Game::Vek {
 
@@ -69,7 +114,10 @@ void RegisterCsTools(lua::Registry& reg) {
         .StaticMethod("GetBytesMD5", &T::GetBytesMD5)
         .StaticMethod("GetStrSplice", &T::GetStrSplice)
         .StaticMethod("GetMatchResult", &T::GetMatchResult)
-        .StaticMethod("GetMatchCollectionMatch", &T::GetMatchCollectionMatch)
+        .StaticMethod("GetMatchCollectionMatch",
+                      [](const ScriptRegex::MatchCollection& matches, int index) {
+                          return T::GetMatchCollectionMatch(matches.matches, index);
+                      })
         .StaticMethod("GetMatchIndex", &T::GetMatchIndex)
         .StaticMethod("GetMatchLength", &T::GetMatchLength)
         .StaticMethod("GetMatchValue", &T::GetMatchValue)
@@ -86,6 +134,9 @@ void RegisterCsTools(lua::Registry& reg) {
                           auto pairs = T::JsonToStrDic(text);
                           return std::map<std::string, std::string>(pairs.begin(), pairs.end());
                       })
+        .StaticMethod(
+            "GetPropertyInfoArray",
+            [](const FieldOwnerType& type) { return T::GetPropertyInfoArray(type.type, type.problem); })
         .StaticMethod("GetLineHeader", &T::GetLineHeader)
         .StaticMethod("GetPositionToLine", &T::GetPositionToLine)
         .StaticMethod("NewBytes", &T::NewBytes)
@@ -118,10 +169,9 @@ void RegisterCsTools(lua::Registry& reg) {
         .StaticMethod("HtmlDecode", &T::HtmlDecode)
         .StaticMethod("WindowsUpdateExe", &T::WindowsUpdateExe)
         .StaticMethod("TestForceCrash", &T::TestForceCrash);
-    reg.Class<CsTools::Match>("Game.Vek.CsTools.Match")
-        .ReadOnlyField("Index", &CsTools::Match::index)
-        .ReadOnlyField("Length", &CsTools::Match::length)
-        .ReadOnlyField("Value", &CsTools::Match::value);
+    reg.Class<CsTools::FieldDescription>("System.Reflection.FieldInfo")
+        .ReadOnlyField("Name", &CsTools::FieldDescription::name)
+        .ReadOnlyField("DeclaringType", &CsTools::FieldDescription::declaringType);
 }
 
 void RegisterCsToolsScene(lua::Registry& reg) {

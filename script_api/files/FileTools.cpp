@@ -408,7 +408,9 @@ FileTools::Bytes FileTools::ReadAllFileBytes(const std::string& path) {
     const int fd = OpenReadable(path);
     struct stat info {};
     ::fstat(fd, &info);
-    return ReadFrom(fd, path, static_cast<std::int64_t>(info.st_size));
+    // Pipes, devices and the kernel's generated files report no size (or 0): read those to their end.
+    const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
+    return ReadFrom(fd, path, sized ? static_cast<std::int64_t>(info.st_size) : -1);
 }
 
 FileTools::Bytes FileTools::ReadAllFileBytes_2(const std::string& path) {

@@ -87,7 +87,8 @@ public:
     static std::string getFileMd5_2(const std::string& path);
     static std::string getBytesMD5(ByteView bytes);
     // The whole file; throw when missing. The first sizes its buffer from the file's length and
-    // reads until it is full (or the file ended early); the second reads to the end.
+    // reads until it is full (or the file ended early), and reads to the end what reports no length
+    // (pipes, devices, generated files); the second reads to the end.
     static Bytes ReadAllFileBytes(const std::string& path);
     static Bytes ReadAllFileBytes_2(const std::string& path);
     // Write the bytes (flushed to the storage device), replacing the file.

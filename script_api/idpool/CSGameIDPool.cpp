@@ -11,6 +11,7 @@
 #include "launcher/scene/GameObjectExtend.h"
 #include "lua/State.h"
 #include "script_api/base/ScriptVmControl.h"
+#include "script_api/events/EventTriggerListener.h"
 #include "script_api/idpool/CsToolsScene.h"
 #include "script_api/idpool/LayerNames.h"
 #include "script_api/idpool/PoolCell.h"
@@ -220,7 +221,9 @@ void CSGameIDPool::DestroyUIGameObjectID(int id) {
     found.clear();
     go->GetComponentsInChildren(vessa::Image::StaticType(), true, found);
     for (Component* c : found) static_cast<vessa::Image*>(c)->set_sprite(nullptr);
-    // The pointer-event listeners' handlers are cleared here too once that component exists.
+    found.clear();
+    go->GetComponentsInChildren(EventTriggerListener::StaticType(), true, found);
+    for (Component* c : found) static_cast<EventTriggerListener*>(c)->Clear();
     // The entry is left on purpose: the first lookup after the destroy took effect removes it.
     Object::Destroy(go);
 }

@@ -18,6 +18,10 @@ const vessa::TypeInfo* ComponentOnly(const vessa::TypeInfo* t) {
 }  // namespace
 
 const vessa::TypeInfo* ScriptComponentType::Resolve(lua_State* L, int idx) {
+    return ComponentOnly(ResolveEngineType(L, idx));
+}
+
+const vessa::TypeInfo* ScriptComponentType::ResolveEngineType(lua_State* L, int idx) {
     idx = lua_absindex(L, idx);
     lua::State* state = lua::State::From(L);
     if (!state) return nullptr;
@@ -26,9 +30,9 @@ const vessa::TypeInfo* ScriptComponentType::Resolve(lua_State* L, int idx) {
         size_t len = 0;
         const char* s = lua_tolstring(L, idx, &len);
         std::string_view name(s, len);
-        if (const vessa::TypeInfo* t = vessa::TypeRegistry::Find(name)) return ComponentOnly(t);
+        if (const vessa::TypeInfo* t = vessa::TypeRegistry::Find(name)) return t;
         auto it = sd.byName.find(std::string(name));
-        return it != sd.byName.end() ? ComponentOnly(it->second->engineType) : nullptr;
+        return it != sd.byName.end() ? it->second->engineType : nullptr;
     }
     if (lua_type(L, idx) != LUA_TTABLE) return nullptr;
     // Class tables carry no back pointer; the registered classes are few, so compare them all.
@@ -37,7 +41,7 @@ const vessa::TypeInfo* ScriptComponentType::Resolve(lua_State* L, int idx) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTable);
         bool same = lua_rawequal(L, -1, idx);
         lua_pop(L, 1);
-        if (same) return ComponentOnly(cls->engineType);
+        if (same) return cls->engineType;
     }
     return nullptr;
 }

@@ -17,6 +17,8 @@ struct ScriptComponentType {
 
     // The component type named by the value at idx, or null.
     static const vessa::TypeInfo* Resolve(lua_State* L, int idx);
+    // The engine object type (component or not) named the same way, or null.
+    static const vessa::TypeInfo* ResolveEngineType(lua_State* L, int idx);
 };
 
 }  // namespace Game::Vek

@@ -5,7 +5,8 @@
 // Replacement texts refer to groups as $0, $1 ... (all digits are read; a number with no group stays
 // as written), ${name} or ${number}, $& for the whole match and $$ for a dollar sign; a backslash is
 // an ordinary character there. Split puts the text of every group that took part in a match between
-// the pieces around it. A pattern that does not compile throws ScriptError. Thread-safe.
+// the pieces around it. A pattern that does not compile throws ScriptError. Thread-safe. Scripts reach
+// the matches through System.Text.RegularExpressions.Regex.Matches (docs/script-host.md).
 #pragma once
 
 #include <optional>
@@ -23,6 +24,12 @@ public:
         std::string value;
         // Groups 1..n in pattern order: their text, or none when the group did not take part.
         std::vector<std::optional<std::string>> groups;
+    };
+    // The matches of one search as scripts hold them (System.Text.RegularExpressions.MatchCollection):
+    // what the match accessors of CsTools take.
+    struct MatchCollection {
+        std::vector<Match> matches;
+        int Count() const { return static_cast<int>(matches.size()); }
     };
 
     static bool IsMatch(std::string_view input, std::string_view pattern);

@@ -3,6 +3,7 @@
 #include "lua/Binding.h"
 #include "script_api/text/CryptTools.h"
 #include "script_api/text/CsEncode.h"
+#include "script_api/text/ScriptRegex.h"
 #include "script_api/text/StringHelper.h"
 
 namespace Game::Vek {
@@ -106,12 +107,29 @@ void RegisterCryptTools(lua::Registry& reg) {
         .StaticMethod("AesCBCDecode_Base64", &C::AesCBCDecode_Base64);
 }
 
+// The library's regular-expression classes, as far as scripts need them to produce the match lists
+// that CsTools' match accessors read: Regex.Matches and the two value classes it gives.
+void RegisterRegularExpressions(lua::Registry& reg) {
+    using R = ScriptRegex;
+    reg.Class<R::Match>("System.Text.RegularExpressions.Match")
+        .ReadOnlyField("Index", &R::Match::index)
+        .ReadOnlyField("Length", &R::Match::length)
+        .ReadOnlyField("Value", &R::Match::value);
+    reg.Class<R::MatchCollection>("System.Text.RegularExpressions.MatchCollection")
+        .Property("Count", &R::MatchCollection::Count);
+    reg.Class<R>("System.Text.RegularExpressions.Regex")
+        .StaticMethod("Matches", [](std::string_view input, std::string_view pattern) {
+            return R::MatchCollection{R::Matches(input, pattern)};
+        });
+}
+
 }  // namespace
 
 void RegisterScriptApiText(lua::Registry& reg) {
     RegisterCsEncode(reg);
     RegisterStringHelper(reg);
     RegisterCryptTools(reg);
+    RegisterRegularExpressions(reg);
 }
 
 }  // namespace Game::Vek

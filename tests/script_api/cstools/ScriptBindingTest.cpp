@@ -6,7 +6,11 @@
 #include <memory>
 
 #include "HelperTestSupport.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/log/Logger.h"
 #include "engine/player/Player.h"
+#include "engine/serialize/FieldRegistry.h"
 #include "lua/Binding.h"
 #include "script_api/cstools/CsTools.h"
 #include "script_api/cstools/CsToolsRegistration.h"
@@ -19,6 +23,14 @@
 
 namespace Game::Vek {
 namespace {
+
+// An engine type with serialized fields of its own, below Behaviour (which has "m_Enabled").
+class FieldsProbe : public vessa::Behaviour {
+    VESSA_OBJECT(FieldsProbe, vessa::Behaviour)
+public:
+    float speed = 0;
+    int count = 0;
+};
 
 class ScriptBindingTest : public ::testing::Test {
 protected:
@@ -167,6 +179,70 @@ TEST_F(ScriptBindingTest, CopyBytesToBufferWritesTheScriptsArray) {
                    "return b:ToLuaString() end)()")
                   .AsString(),
               std::string("yz\0\0", 4));
+}
+
+// Guards the match accessors' producer: Regex.Matches gives a list the accessors read (index from 0,
+// positions in UTF-16 units, past the end null, negative an error), and a bad pattern is a script error.
+TEST_F(ScriptBindingTest, MatchAccessorsReadRegexMatches) {
+    state_->DoString(
+        "local T, R = Game.Vek.CsTools, System.Text.RegularExpressions.Regex\n"
+        "local m = R.Matches('\\u{1F3AE}x12y345', '\\\\d+')\n"
+        "local second = T.GetMatchCollectionMatch(m, 1)\n"
+        "local past = T.GetMatchCollectionMatch(m, 2)\n"
+        "got = {m.Count, T.GetMatchIndex(second), T.GetMatchLength(second), T.GetMatchValue(second),\n"
+        "       second.Index, second.Value, T.GetMatchValue(T.GetMatchCollectionMatch(m, 0)),\n"
+        "       past == nil, T.GetMatchIndex(past), T.GetMatchLength(past), T.GetMatchValue(past) == nil,\n"
+        "       R.Matches('abc', '\\\\d').Count}\n");
+    EXPECT_EQ(Eval("table.concat(got, ',', 1, 7)").AsString(), "2,6,3,345,6,345,12");
+    EXPECT_EQ(
+        Eval("tostring(got[8]) .. ',' .. got[9] .. ',' .. got[10] .. ',' .. tostring(got[11])").AsString(),
+        "true,-1,-1,true");
+    EXPECT_EQ(Eval("got[12]").AsInteger(), 0);
+    EXPECT_NE(ErrorOf("Game.Vek.CsTools.GetMatchCollectionMatch("
+                      "System.Text.RegularExpressions.Regex.Matches('a', 'a'), -1)")
+                  .find("Must be non-negative"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf("System.Text.RegularExpressions.Regex.Matches('a', '(')").find("parsing"),
+              std::string::npos);
+}
+
+// Guards GetPropertyInfoArray: the engine field registry's fields of a type and its bases, reached by
+// class table or by name, and every bad type answered by the error line and nil, never a raise.
+TEST_F(ScriptBindingTest, PropertyInfoArrayListsRegisteredFields) {
+    vessa::TypeRegistry::Register<FieldsProbe>();
+    vessa::FieldRegistry::Register<FieldsProbe>("m_Speed", &FieldsProbe::speed);
+    vessa::FieldRegistry::Register<FieldsProbe>("m_Count", &FieldsProbe::count);
+    {
+        lua::Registry reg(*state_);
+        reg.Class<FieldsProbe>("Probe.FieldsProbe");
+    }
+    state_->DoString(
+        "function describe(t)\n"
+        "  local fields = Game.Vek.CsTools.GetPropertyInfoArray(t)\n"
+        "  if fields == nil then return 'nil' end\n"
+        "  local out = {}\n"
+        "  for i, f in ipairs(fields) do out[i] = f.DeclaringType .. '.' .. f.Name end\n"
+        "  return table.concat(out, ' ')\n"
+        "end\n");
+    const std::string all = "FieldsProbe.m_Count FieldsProbe.m_Speed Behaviour.m_Enabled";
+    EXPECT_EQ(Eval("describe(Probe.FieldsProbe)").AsString(), all);
+    EXPECT_EQ(Eval("describe('FieldsProbe')").AsString(), all);
+    EXPECT_EQ(Eval("describe('Probe.FieldsProbe')").AsString(), all);
+    EXPECT_EQ(Eval("describe('Behaviour')").AsString(), "Behaviour.m_Enabled");
+
+    std::vector<std::string> errors;
+    const int id = vessa::Logger::AddMainThreadCallback(
+        [&](const std::string& text, const std::string&, vessa::LogType type) {
+            if (type == vessa::LogType::Error) errors.push_back(text);
+        });
+    for (const char* bad : {"nil", "'NoSuchType'", "Game.Vek.CsTools", "42"})
+        EXPECT_EQ(Eval(std::string("describe(") + bad + ")").AsString(), "nil") << bad;
+    vessa::Logger::RemoveCallback(id);
+    ASSERT_EQ(errors.size(), 4u);
+    for (const std::string& line : errors)
+        EXPECT_EQ(line.rfind("Tools.GetPropertyInfoArray error: ", 0), 0u) << line;
+    EXPECT_EQ(errors[0], "Tools.GetPropertyInfoArray error: Value cannot be null. (Parameter 'type')");
+    EXPECT_NE(errors[1].find("NoSuchType"), std::string::npos);
 }
 
 // Guards against the file helpers' script forms dropping encodings or listings.

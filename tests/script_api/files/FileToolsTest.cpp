@@ -1,8 +1,10 @@
 // FileTools on a scratch folder: existence, sizes past 4 GiB, listings, whole reads and writes,
 // encoded texts, copies and moves (copyDir's nested-path refusals included), MD5 texts, locks, and
 // a writer killed in a forked child that must leave the old file or the complete new one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +164,40 @@ TEST(FileToolsTest, WholeReadsAndWrites) {
     EXPECT_TRUE(F::saveFile(dir / "made\\deep/s.bin", Bytes("saved")));            // ... except by saveFile
     EXPECT_EQ(ReadText(dir / "made/deep/s.bin"), "saved");
     EXPECT_EQ(Sorted(dir.Entries()), (V{"big.bin", "empty", "made", "w1", "w2"}));  // no temporary files left
+}
+
+// Guards against a whole read that trusts one read call or the size the file system reports: a FIFO
+// reports no size and hands its writer's bytes over in short pieces.
+TEST(FileToolsTest, WholeReadsFromAFifo) {
+    ScratchDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string body(300 * 1000 + 7, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 13 + i / 997);
+    struct sigaction ignore = {};
+    struct sigaction old = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &old);  // a reader that stops early must fail the test, not kill it
+    using Read = F::Bytes (*)(const std::string&);
+    for (Read read : {Read(&F::ReadAllFileBytes), Read(&F::ReadAllFileBytes_2)}) {
+        std::thread writer([&] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            for (std::size_t at = 0; at < body.size();) {  // odd pieces with pauses: short reads
+                const std::size_t piece = std::min<std::size_t>(body.size() - at, 1000 + at % 4093);
+                const ssize_t put = ::write(fd, body.data() + at, piece);
+                if (put <= 0) break;
+                at += static_cast<std::size_t>(put);
+                if (at % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            ::close(fd);
+        });
+        const F::Bytes got = read(fifo);
+        writer.join();
+        EXPECT_EQ(got.size(), body.size());
+        EXPECT_TRUE(got == Bytes(body));
+    }
+    ::sigaction(SIGPIPE, &old, nullptr);
 }
 
 // Guards against byte-order marks being ignored, kept in the text, or written where none belongs.

@@ -11,6 +11,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "script_api/events/EventTriggerListener.h"
 #include "script_api/idpool/PoolCell.h"
 
 namespace Game::Vek::Testing {
@@ -96,8 +97,9 @@ TEST_F(RegistryTest, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
     EXPECT_EQ(pool().Count(), 0u);
 }
 
-// Guards the documented UI destroy: pictures released at once, the entry left in place (IsValid
-// true) until the engine has destroyed the object, then purged by the first lookup.
+// Guards the documented UI destroy: pictures released and pointer-event handlers emptied at once
+// (inactive descendants included), the entry left in place (IsValid true) until the engine has
+// destroyed the object, then purged by the first lookup.
 TEST_F(RegistryTest, UiDestroyReleasesPicturesAndLeavesTheEntry) {
     GameObject* panel = GameObject::Create("Panel");
     GameObject* icon = GameObject::Create("Icon");
@@ -106,9 +108,20 @@ TEST_F(RegistryTest, UiDestroyReleasesPicturesAndLeavesTheEntry) {
     auto* raw = icon->AddComponent<vessa::RawImage>();
     auto* texture = Object::New<vessa::Texture2D>(4, 4);
     raw->set_texture(texture);
+    auto* panelListener = panel->AddComponent<EventTriggerListener>();
+    auto* iconListener = icon->AddComponent<EventTriggerListener>();
+    int clicks = 0;
+    panelListener->onClick = [&](GameObject*) { ++clicks; };
+    panelListener->onDrop = [&](GameObject*, GameObject*) { ++clicks; };
+    iconListener->onHover = [&](GameObject*, bool) { ++clicks; };
+    iconListener->onDrag = [&](GameObject*, vessa::Vector2) { ++clicks; };
     int id = pool().AddGameObject(panel);
     pool().DestroyUIGameObjectID(id);
     EXPECT_EQ(raw->texture(), nullptr) << "inactive descendants included";
+    EXPECT_FALSE(panelListener->onClick.IsSet());
+    EXPECT_FALSE(panelListener->onDrop.IsSet());
+    EXPECT_FALSE(iconListener->onHover.IsSet()) << "inactive descendants included";
+    EXPECT_FALSE(iconListener->onDrag.IsSet());
     EXPECT_TRUE(pool().Contains(id));
     EXPECT_TRUE(pool().IsValid(id));
     Step();

@@ -92,7 +92,9 @@ TEST(ScriptContractTest, ModulePathsFromLua) {
             "Resource.ResourceRecord", "NameSpaceDefine", "LuaCheckEnum", "LuaCheckEnum2", "LuaCheckEnum3",
             "AppEditorLoad", "GameGlobal", "CustomLog", "ZlibCompress", "VessaEngine.TouchScreenKeyboard",
             "VessaEngine.TouchScreenKeyboard.Status", "System.Text.Encoding", "System.Numerics.BigInteger",
-            "System.IO.Stream", "System.IO.FileStream",
+            "System.IO.Stream", "System.IO.FileStream", "System.Text.RegularExpressions.Regex",
+            "System.Text.RegularExpressions.MatchCollection", "System.Text.RegularExpressions.Match",
+            "System.Reflection.FieldInfo",
         }
         local missing = {}
         for _, path in ipairs(paths) do
