@@ -37,20 +37,27 @@ FunctionHandle::FunctionHandle(lua_State* L, int idx)
 FunctionHandle::FunctionHandle(Handle h) : Handle(std::move(h)) {}
 
 bool FunctionHandle::Begin(Frame& f) const {
-    lua_State* L = this->L();
-    if (!L) return false;
+    // One reading of the handle's state for both the liveness test and the push.
+    if (!d_) return false;
+    int ref = d_->ref.load(std::memory_order_acquire);
+    StateToken* token = d_->token.get();
+    if (ref == LUA_NOREF || !token->alive()) return false;
     // The VM is single-threaded; a call from a worker would corrupt it.
-    if (!d_->token->OnMainThread()) throw std::logic_error("script function called off the VM's thread");
+    if (!token->OnMainThread()) throw std::logic_error("script function called off the VM's thread");
+    lua_State* L = token->L();
     f.L = L;
     f.base = lua_gettop(L);
     lua_pushcfunction(L, Traceback);
-    Handle::Push(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     return true;
 }
 
-void FunctionHandle::Finish(Frame& f, int nargs, int nresults) const {
-    int status = lua_pcall(f.L, nargs, nresults, f.base + 1);
-    if (status == LUA_OK) return;
+void FunctionHandle::WrongResult(lua_State* L, const char* expected) const {
+    throw Exception(std::string("result of script function") + (name().empty() ? "" : " '" + name() + "'") +
+                    " is a " + luaL_typename(L, -1) + ", not a " + expected);
+}
+
+void FunctionHandle::Raise(Frame& f) {
     size_t len = 0;
     const char* s = lua_tolstring(f.L, -1, &len);
     std::string text = s ? std::string(s, len) : std::string("(error object is not a string)");

@@ -45,9 +45,17 @@ public:
     bool Begin(Frame& f) const;
     // Runs the call with the nargs values pushed since Begin. On a script error restores the stack
     // and throws lua::Exception; on success leaves nresults values (LUA_MULTRET: all) on top.
-    void Finish(Frame& f, int nargs, int nresults) const;
+    void Finish(Frame& f, int nargs, int nresults) const {
+        int status = lua_pcall(f.L, nargs, nresults, f.base + 1);
+        if (status != LUA_OK) Raise(f);
+    }
     // Copies the results above f.base + 1 and restores the stack.
     static std::vector<Value> Collect(const Frame& f);
+
+private:
+    // The failed call's error object on top: restores the stack and throws lua::Exception.
+    [[noreturn]] static void Raise(Frame& f);
+    [[noreturn]] void WrongResult(lua_State* L, const char* expected) const;
 };
 
 }  // namespace lua
@@ -86,11 +94,7 @@ R FunctionHandle::Invoke(const A&... args) const {
     detail::TopGuard guard{f.L, f.base};
     (Stack<std::decay_t<A>>::Push(f.L, args), ...);
     Finish(f, static_cast<int>(sizeof...(A)), 1);
-    if (!Stack<D>::Is(f.L, -1)) {
-        throw Exception(std::string("result of script function") +
-                        (name().empty() ? "" : " '" + name() + "'") + " is a " + luaL_typename(f.L, -1) +
-                        ", not a " + Stack<D>::kName);
-    }
+    if (!Stack<D>::Is(f.L, -1)) WrongResult(f.L, Stack<D>::kName);
     return Stack<D>::Get(f.L, -1);
 }
 
