@@ -23,8 +23,7 @@ private:
     friend class RoutineHandle;
     friend struct RoutineHandle::Awaiter;
     friend struct Routine::Awaiter;
-    friend void SuspendRoutine(Routine::Handle, WaitKind, double, std::function<bool()>,
-                               std::shared_ptr<RoutineState>, AsyncOperationPtr);
+    friend class RoutineWaits;
     Routine::Handle handle;
     bool running = false;  // inside resume()
     bool stopRequested = false;
@@ -60,12 +59,12 @@ public:
     void WatchAsync(AsyncOperationPtr op);
 
 private:
-    friend void SuspendRoutine(Routine::Handle, WaitKind, double, std::function<bool()>,
-                               std::shared_ptr<RoutineState>, AsyncOperationPtr);
+    friend class RoutineWaits;
     friend struct Routine::Awaiter;
     friend class RoutineHandle;
 
     void Resume(RoutineState* s);
+    void Ended(RoutineState* s);  // after a resume that finished the routine or asked it to stop
     void Finish(RoutineState* s, RoutineStatus status);
     void Stop(RoutineState* s);
     bool Ready(const RoutineState& s) const;
