@@ -7,10 +7,7 @@
 
 namespace lua {
 
-namespace {
-
-// Message handler of every protected call made from C++: the error text plus the script traceback.
-int Traceback(lua_State* L) {
+int FunctionHandle::Traceback(lua_State* L) {
     const char* msg = lua_tostring(L, 1);
     if (!msg) {
         if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) {
@@ -22,6 +19,8 @@ int Traceback(lua_State* L) {
     luaL_traceback(L, L, msg, 1);
     return 1;
 }
+
+namespace {
 
 // Splits the handler's text into the error message and the "stack traceback:" part after it.
 std::pair<std::string, std::string> SplitTraceback(std::string text) {
@@ -36,21 +35,7 @@ FunctionHandle::FunctionHandle(lua_State* L, int idx)
 
 FunctionHandle::FunctionHandle(Handle h) : Handle(std::move(h)) {}
 
-bool FunctionHandle::Begin(Frame& f) const {
-    // One reading of the handle's state for both the liveness test and the push.
-    if (!d_) return false;
-    int ref = d_->ref.load(std::memory_order_acquire);
-    StateToken* token = d_->token.get();
-    if (ref == LUA_NOREF || !token->alive()) return false;
-    // The VM is single-threaded; a call from a worker would corrupt it.
-    if (!token->OnMainThread()) throw std::logic_error("script function called off the VM's thread");
-    lua_State* L = token->L();
-    f.L = L;
-    f.base = lua_gettop(L);
-    lua_pushcfunction(L, Traceback);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    return true;
-}
+void FunctionHandle::OffThread() { throw std::logic_error("script function called off the VM's thread"); }
 
 void FunctionHandle::WrongResult(lua_State* L, const char* expected) const {
     throw Exception(std::string("result of script function") + (name().empty() ? "" : " '" + name() + "'") +
