@@ -75,6 +75,8 @@ public:
     }
     // What an earlier wait left behind is dropped only when there is something to drop.
     static void Clear(RoutineState* s) {
+        if (!s->holds) return;
+        s->holds = false;
         if (s->pred) s->pred = nullptr;
         if (s->other) s->other.reset();
         if (s->op) s->op.reset();
@@ -84,16 +86,19 @@ public:
         RoutineState* s = Enter(h, WaitKind::Until, 0);
         Clear(s);
         s->pred = std::move(until);
+        s->holds = true;
     }
     static void On(Routine::Handle h, std::shared_ptr<RoutineState>&& other) {
         RoutineState* s = Enter(h, WaitKind::Routine, 0);
         Clear(s);
         s->other = std::move(other);
+        s->holds = true;
     }
     static void Async(Routine::Handle h, AsyncOperationPtr&& op) {
         RoutineState* s = Enter(h, WaitKind::Async, 0);
         Clear(s);
         s->op = std::move(op);
+        s->holds = true;
     }
 };
 
