@@ -1,29 +1,29 @@
 // How every ratio of the benchmarks is measured and reported. A case and its reference run
 // alternately in one process, A B then B A, so drift of a shared machine (other builds, frequency
-// changes) falls on both alike, each run timed in the thread's CPU time; the figure is the median of the pairwise time ratios, and the spread
-// is their interquartile range. Goals go to the summary that `./build.sh bench` prints at the end:
-// one line per goal, appended to the file named by VESSA_BENCH_GOALS (nothing when it is unset).
-// VESSA_BENCH_PAIRS overrides the number of pairs (a handful is enough under callgrind, whose
+// changes) falls on both alike, each run timed in the thread's CPU time; the figure is the median of the
+// pairwise time ratios, and the spread is their interquartile range. Goals go to the summary that `./build.sh
+// bench` prints at the end: one line per goal, appended to the file named by VESSA_BENCH_GOALS (nothing when
+// it is unset). VESSA_BENCH_PAIRS overrides the number of pairs (a handful is enough under callgrind, whose
 // instruction counts are the steady second figure on a loaded machine).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace vessa_bench {
 
 struct PairedResult {
-    double ratio = 0;   // median of time(A) / time(B) over the pairs
-    double q1 = 0;      // first quartile of the ratios
-    double q3 = 0;      // third quartile
-    double aNs = 0;     // median time of one A run, ns
-    double bNs = 0;     // median time of one B run, ns
+    double ratio = 0;  // median of time(A) / time(B) over the pairs
+    double q1 = 0;     // first quartile of the ratios
+    double q3 = 0;     // third quartile
+    double aNs = 0;    // median time of one A run, ns
+    double bNs = 0;    // median time of one B run, ns
     int pairs = 0;
 };
 

@@ -356,7 +356,8 @@ bool Check(lua_State* L, int ref, Kind kind, const Shape& s, int buf) {
 }
 
 void Compare(benchmark::State& st, const char* shapeName, Shape Env::*shape, lua_CFunction setfield,
-             lua_CFunction interned, const char* const* keys, int nkeys, bool againstInterned, double target) {
+             lua_CFunction interned, const char* const* keys, int nkeys, bool againstInterned,
+             double target) {
     Env& env = E();
     const Shape& s = env.*shape;
     lua_State* L = env.state->L();
@@ -378,7 +379,8 @@ void Compare(benchmark::State& st, const char* shapeName, Shape Env::*shape, lua
     };
     vessa_bench::PairedResult r;
     for (auto _ : st)
-        r = vessa_bench::Paired(vessa_bench::Pairs(200), run(env.decoder, Kind::Decoder), run(floor, Kind::Floor));
+        r = vessa_bench::Paired(vessa_bench::Pairs(200), run(env.decoder, Kind::Decoder),
+                                run(floor, Kind::Floor));
     luaL_unref(L, LUA_REGISTRYINDEX, floor);
     lua_settop(L, 0);
     std::string goal = std::string("decoder / ") + (againstInterned ? "interned-key" : "setfield") +
