@@ -57,11 +57,19 @@ case "$cmd" in
   demo) deps; build_in build/release; exec "$ROOT/app/run-demo.sh" build/release "$@" ;;
   bench)
     deps; build_in build/release
+    # Each benchmark appends its goals (goal, figure, target, met) here; the table closes the run.
+    export VESSA_BENCH_GOALS="$ROOT/build/release/bench-goals.tsv"
+    : > "$VESSA_BENCH_GOALS"
+    if [ "${1:-}" = "--smoke" ]; then export VESSA_BENCH_PAIRS=${VESSA_BENCH_PAIRS:-4}; fi
     for b in $(find build/release/bench -type f -name 'bench_*' -perm -u+x | sort); do
       echo "== $(basename "$b")"
       if [ "${1:-}" = "--smoke" ]; then "$b" --benchmark_min_time=0.01 >/dev/null; else "$b"; fi
     done
-    echo "benchmarks done" ;;
+    echo "benchmarks done"
+    echo
+    echo "== goals (figure: median of A/B ratios, alternating in one process; IQR = spread)"
+    { printf 'goal\tfigure\ttarget\tmet\n'; cat "$VESSA_BENCH_GOALS"; } | column -t -s $'\t'
+    if [ "${1:-}" = "--smoke" ]; then echo "(smoke run: a few pairs each, figures are not measurements)"; fi ;;
   asan)
     deps
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -7,10 +7,7 @@
 
 namespace lua {
 
-namespace {
-
-// Message handler of every protected call made from C++: the error text plus the script traceback.
-int Traceback(lua_State* L) {
+int FunctionHandle::Traceback(lua_State* L) {
     const char* msg = lua_tostring(L, 1);
     if (!msg) {
         if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) {
@@ -22,6 +19,8 @@ int Traceback(lua_State* L) {
     luaL_traceback(L, L, msg, 1);
     return 1;
 }
+
+namespace {
 
 // Splits the handler's text into the error message and the "stack traceback:" part after it.
 std::pair<std::string, std::string> SplitTraceback(std::string text) {
@@ -36,21 +35,14 @@ FunctionHandle::FunctionHandle(lua_State* L, int idx)
 
 FunctionHandle::FunctionHandle(Handle h) : Handle(std::move(h)) {}
 
-bool FunctionHandle::Begin(Frame& f) const {
-    lua_State* L = this->L();
-    if (!L) return false;
-    // The VM is single-threaded; a call from a worker would corrupt it.
-    if (!d_->token->OnMainThread()) throw std::logic_error("script function called off the VM's thread");
-    f.L = L;
-    f.base = lua_gettop(L);
-    lua_pushcfunction(L, Traceback);
-    Handle::Push(L);
-    return true;
+void FunctionHandle::OffThread() { throw std::logic_error("script function called off the VM's thread"); }
+
+void FunctionHandle::WrongResult(lua_State* L, const char* expected) const {
+    throw Exception(std::string("result of script function") + (name().empty() ? "" : " '" + name() + "'") +
+                    " is a " + luaL_typename(L, -1) + ", not a " + expected);
 }
 
-void FunctionHandle::Finish(Frame& f, int nargs, int nresults) const {
-    int status = lua_pcall(f.L, nargs, nresults, f.base + 1);
-    if (status == LUA_OK) return;
+void FunctionHandle::Raise(Frame& f) {
     size_t len = 0;
     const char* s = lua_tolstring(f.L, -1, &len);
     std::string text = s ? std::string(s, len) : std::string("(error object is not a string)");

@@ -13,6 +13,7 @@
 #include "lua/Exception.h"
 
 #include "lua/Handle.h"
+#include "lua/StateToken.h"
 #include "lua/StackFwd.h"
 #include "lua/Value.h"
 
@@ -41,13 +42,40 @@ public:
         lua_State* L = nullptr;
         int base = 0;  // stack top before the call
     };
-    // Pushes the traceback handler and the function; false (nothing pushed) when dead.
-    bool Begin(Frame& f) const;
+    // Pushes the traceback handler and the function; false (nothing pushed) when dead. Throws
+    // std::logic_error off the VM's thread.
+    bool Begin(Frame& f) const {
+        // One reading of the handle's state for both the liveness test and the push.
+        if (!d_) return false;
+        int ref = d_->ref.load(std::memory_order_acquire);
+        StateToken* token = d_->token.get();
+        if (ref == LUA_NOREF || !token->alive()) return false;
+        // The VM is single-threaded; a call from a worker would corrupt it.
+        if (!token->OnMainThread()) OffThread();
+        lua_State* L = token->L();
+        f.L = L;
+        f.base = lua_gettop(L);
+        lua_pushcfunction(L, &Traceback);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        return true;
+    }
     // Runs the call with the nargs values pushed since Begin. On a script error restores the stack
     // and throws lua::Exception; on success leaves nresults values (LUA_MULTRET: all) on top.
-    void Finish(Frame& f, int nargs, int nresults) const;
+    void Finish(Frame& f, int nargs, int nresults) const {
+        int status = lua_pcall(f.L, nargs, nresults, f.base + 1);
+        if (status != LUA_OK) Raise(f);
+    }
     // Copies the results above f.base + 1 and restores the stack.
     static std::vector<Value> Collect(const Frame& f);
+
+    // Message handler of every protected call made from C++: the error text plus the script traceback.
+    static int Traceback(lua_State* L);
+
+private:
+    [[noreturn]] static void OffThread();
+    // The failed call's error object on top: restores the stack and throws lua::Exception.
+    [[noreturn]] static void Raise(Frame& f);
+    [[noreturn]] void WrongResult(lua_State* L, const char* expected) const;
 };
 
 }  // namespace lua
@@ -86,11 +114,7 @@ R FunctionHandle::Invoke(const A&... args) const {
     detail::TopGuard guard{f.L, f.base};
     (Stack<std::decay_t<A>>::Push(f.L, args), ...);
     Finish(f, static_cast<int>(sizeof...(A)), 1);
-    if (!Stack<D>::Is(f.L, -1)) {
-        throw Exception(std::string("result of script function") +
-                        (name().empty() ? "" : " '" + name() + "'") + " is a " + luaL_typename(f.L, -1) +
-                        ", not a " + Stack<D>::kName);
-    }
+    if (!Stack<D>::Is(f.L, -1)) WrongResult(f.L, Stack<D>::kName);
     return Stack<D>::Get(f.L, -1);
 }
 

@@ -216,7 +216,11 @@ int BoxEq(lua_State* L) {
 int InstanceIndex(lua_State* L) {
     lua_settop(L, 2);
     lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;  // a method (bases by chaining)
+    // The class's own methods with one raw lookup (the common case), then the bases by chaining.
+    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
     lua_pop(L, 1);
     lua_pushvalue(L, 2);
     if (lua_gettable(L, lua_upvalueindex(2)) == LUA_TLIGHTUSERDATA) {

@@ -92,9 +92,13 @@ struct WaitBase {
     void await_resume() const noexcept {}
 };
 
-// Registers the suspended routine with the scheduler; used by every awaitable below.
-void SuspendRoutine(Routine::Handle h, WaitKind kind, double param = 0, std::function<bool()> until = {},
-                    std::shared_ptr<RoutineState> other = {}, AsyncOperationPtr op = {});
+// Registers the suspended routine with the scheduler; used by every awaitable below. The plain waits
+// (frame, time, fixed step, end of frame) pass nothing that must be built or destroyed per wait;
+// the waits on a condition, another routine or an operation hand theirs over by move.
+void SuspendRoutine(Routine::Handle h, WaitKind kind, double param = 0);
+void SuspendRoutineUntil(Routine::Handle h, std::function<bool()>&& until);
+void SuspendRoutineOn(Routine::Handle h, std::shared_ptr<RoutineState>&& other);
+void SuspendRoutineAsync(Routine::Handle h, AsyncOperationPtr&& op);
 
 struct WaitForNextFrame : WaitBase {
     void await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::NextFrame); }
@@ -119,7 +123,7 @@ struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;
     bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle h) { SuspendRoutine(h, WaitKind::Until, 0, std::move(pred)); }
+    void await_suspend(Routine::Handle h) { SuspendRoutineUntil(h, std::move(pred)); }
     void await_resume() const noexcept {}
 };
 inline WaitUntil WaitWhile(std::function<bool()> p) {
@@ -129,7 +133,7 @@ inline WaitUntil WaitWhile(std::function<bool()> p) {
 struct AsyncAwaiter {
     AsyncOperationPtr op;
     bool await_ready() const { return !op || op->isDone(); }
-    void await_suspend(Routine::Handle h) { SuspendRoutine(h, WaitKind::Async, 0, {}, {}, op); }
+    void await_suspend(Routine::Handle h) { SuspendRoutineAsync(h, AsyncOperationPtr(op)); }
     void await_resume() const noexcept {}
 };
 inline AsyncAwaiter operator co_await(const AsyncOperationPtr& op) { return AsyncAwaiter{op}; }
@@ -142,7 +146,7 @@ AsyncAwaiter operator co_await(const std::shared_ptr<T>& op) {
 struct RoutineHandle::Awaiter {
     std::shared_ptr<RoutineState> other;
     bool await_ready() const;
-    void await_suspend(Routine::Handle h) { SuspendRoutine(h, WaitKind::Routine, 0, {}, other); }
+    void await_suspend(Routine::Handle h) { SuspendRoutineOn(h, std::shared_ptr<RoutineState>(other)); }
     void await_resume() const noexcept {}
 };
 

@@ -50,30 +50,66 @@ bool Routine::Awaiter::await_suspend(Routine::Handle parent) {
     if (!sched || !ps) return false;
     RoutineHandle started = sched->Start(std::move(child), ps->owner, ps->name);
     if (!started.valid() || started.IsDone()) return false;  // finished synchronously: go on now
-    SuspendRoutine(parent, WaitKind::Routine, 0, {}, started.state());
+    SuspendRoutineOn(parent, std::shared_ptr<RoutineState>(started.state()));
     return true;
 }
 
-void SuspendRoutine(Routine::Handle h, WaitKind kind, double param, std::function<bool()> until,
-                    std::shared_ptr<RoutineState> other, AsyncOperationPtr op) {
-    RoutineState* s = h.promise().state;
-    RoutineScheduler* sched = RoutineScheduler::Current();
-    assert(s && sched && "a routine awaited outside the scheduler");
-    s->wait = kind;
-    s->frame = Time::frameCount();
-    // Assign only what changes: this is the hot path of every routine step.
-    if (until || s->pred) s->pred = std::move(until);
-    if (other || s->other) s->other = std::move(other);
-    if (op || s->op) s->op = std::move(op);
-    if (kind == WaitKind::Seconds) s->until = Time::timeAsDouble() + param;
-    if (kind == WaitKind::SecondsRealtime) s->until = Time::realtimeSinceStartupAsDouble() + param;
-    s->queued = true;
-    switch (kind) {
-        case WaitKind::FixedUpdate: sched->fixedWaits_.push_back(s); break;
-        case WaitKind::EndOfFrame: sched->endWaits_.push_back(s); break;
-        default: sched->frameWaits_.push_back(s); break;
+// The scheduler side of the awaitables (a friend of both classes).
+class RoutineWaits {
+public:
+    static RoutineState* Enter(Routine::Handle h, WaitKind kind, double param) {
+        RoutineState* s = h.promise().state;
+        RoutineScheduler* sched = RoutineScheduler::Current();
+        assert(s && sched && "a routine awaited outside the scheduler");
+        s->wait = kind;
+        s->frame = Time::frameCount();
+        if (kind == WaitKind::Seconds) s->until = Time::timeAsDouble() + param;
+        if (kind == WaitKind::SecondsRealtime) s->until = Time::realtimeSinceStartupAsDouble() + param;
+        s->queued = true;
+        switch (kind) {
+            case WaitKind::FixedUpdate: sched->fixedWaits_.push_back(s); break;
+            case WaitKind::EndOfFrame: sched->endWaits_.push_back(s); break;
+            default: sched->frameWaits_.push_back(s); break;
+        }
+        return s;
     }
+    // What an earlier wait left behind is dropped only when there is something to drop.
+    static void Clear(RoutineState* s) {
+        if (!s->holds) return;
+        s->holds = false;
+        if (s->pred) s->pred = nullptr;
+        if (s->other) s->other.reset();
+        if (s->op) s->op.reset();
+    }
+    static void Plain(Routine::Handle h, WaitKind kind, double param) { Clear(Enter(h, kind, param)); }
+    static void Until(Routine::Handle h, std::function<bool()>&& until) {
+        RoutineState* s = Enter(h, WaitKind::Until, 0);
+        Clear(s);
+        s->pred = std::move(until);
+        s->holds = true;
+    }
+    static void On(Routine::Handle h, std::shared_ptr<RoutineState>&& other) {
+        RoutineState* s = Enter(h, WaitKind::Routine, 0);
+        Clear(s);
+        s->other = std::move(other);
+        s->holds = true;
+    }
+    static void Async(Routine::Handle h, AsyncOperationPtr&& op) {
+        RoutineState* s = Enter(h, WaitKind::Async, 0);
+        Clear(s);
+        s->op = std::move(op);
+        s->holds = true;
+    }
+};
+
+void SuspendRoutine(Routine::Handle h, WaitKind kind, double param) { RoutineWaits::Plain(h, kind, param); }
+void SuspendRoutineUntil(Routine::Handle h, std::function<bool()>&& until) {
+    RoutineWaits::Until(h, std::move(until));
 }
+void SuspendRoutineOn(Routine::Handle h, std::shared_ptr<RoutineState>&& other) {
+    RoutineWaits::On(h, std::move(other));
+}
+void SuspendRoutineAsync(Routine::Handle h, AsyncOperationPtr&& op) { RoutineWaits::Async(h, std::move(op)); }
 
 RoutineScheduler::RoutineScheduler() {
     previous_ = gCurrent;
@@ -126,9 +162,14 @@ void RoutineScheduler::Resume(RoutineState* s) {
     s->handle.resume();
     s->running = false;
     gResuming = outer;
+    if (s->stopRequested || s->handle.done()) [[unlikely]]
+        Ended(s);
+}
+
+void RoutineScheduler::Ended(RoutineState* s) {
     if (s->stopRequested) {
         Finish(s, RoutineStatus::Aborted);
-    } else if (s->handle.done()) {
+    } else {
         std::exception_ptr err = s->handle.promise().error;
         if (err) {
             try {
@@ -210,11 +251,14 @@ void RoutineScheduler::Drain(std::vector<RoutineState*>& list, bool checkReady) 
     keep.clear();
     batch.swap(list);
     size_t finishedBefore = finished_;
+    const int frame = Time::frameCount();
     for (RoutineState* s : batch) {
         s->queued = false;
         if (s->status != RoutineStatus::Running) continue;
         bool ready = true;
-        if (checkReady) {
+        if (checkReady && s->wait == WaitKind::NextFrame) {
+            ready = frame > s->frame;  // the common wait, tested here without a call
+        } else if (checkReady) {
             try {
                 ready = Ready(*s);
             } catch (...) {

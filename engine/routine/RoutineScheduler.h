@@ -12,10 +12,11 @@
 
 namespace vessa {
 
+// What every frame's drain touches comes first, so it shares one cache line (10,000 waiting routines
+// otherwise spread over three lines each); the name and what a condition, routine or operation wait
+// holds follow.
 class RoutineState : public std::enable_shared_from_this<RoutineState> {
 public:
-    std::string name;
-    const void* owner = nullptr;
     RoutineStatus status = RoutineStatus::Running;
 
 private:
@@ -23,19 +24,25 @@ private:
     friend class RoutineHandle;
     friend struct RoutineHandle::Awaiter;
     friend struct Routine::Awaiter;
-    friend void SuspendRoutine(Routine::Handle, WaitKind, double, std::function<bool()>,
-                               std::shared_ptr<RoutineState>, AsyncOperationPtr);
+    friend class RoutineWaits;
     Routine::Handle handle;
+    int frame = 0;  // frame in which the wait began
+    WaitKind wait = WaitKind::NextFrame;
     bool running = false;  // inside resume()
     bool stopRequested = false;
-    WaitKind wait = WaitKind::NextFrame;
-    double until = 0;  // time target for timed waits
-    int frame = 0;     // frame in which the wait began
+    bool queued = false;    // in one of the scheduler's wait lists
+    bool holds = false;     // pred, other or op may be set
+    double until = 0;       // time target for timed waits
+    size_t index = 0;       // position in the scheduler's running list
+
+public:
+    const void* owner = nullptr;
+    std::string name;
+
+private:
     std::function<bool()> pred;
     std::shared_ptr<RoutineState> other;
     AsyncOperationPtr op;
-    size_t index = 0;     // position in the scheduler's running list
-    bool queued = false;  // in one of the scheduler's wait lists
 };
 
 class RoutineScheduler {
@@ -60,12 +67,12 @@ public:
     void WatchAsync(AsyncOperationPtr op);
 
 private:
-    friend void SuspendRoutine(Routine::Handle, WaitKind, double, std::function<bool()>,
-                               std::shared_ptr<RoutineState>, AsyncOperationPtr);
+    friend class RoutineWaits;
     friend struct Routine::Awaiter;
     friend class RoutineHandle;
 
     void Resume(RoutineState* s);
+    void Ended(RoutineState* s);  // after a resume that finished the routine or asked it to stop
     void Finish(RoutineState* s, RoutineStatus status);
     void Stop(RoutineState* s);
     bool Ready(const RoutineState& s) const;

@@ -43,7 +43,22 @@ inline bool ParserArrayValue(Ctx& x, int arr, uint8_t code, lua_Integer i) {
 // record element it is dropped and the element goes on to fail at its end.
 bool Fields(Ctx& x, int t, const ProtoInfo& info, bool element) {
     bool flag = true;
-    for (const ProtoProperty& p : info.propertys) {
+    const ProtoProperty* const begin = info.propertys.data();
+    const ProtoProperty* const end = begin + info.propertys.size();
+    for (const ProtoProperty* it = begin; it != end; ++it) {
+        const ProtoProperty& p = *it;
+        if (p.runBytes != 0 && x.c.Has(p.runBytes)) {
+            // A run of fixed-width fields wholly inside the body: one bounds test for all of them,
+            // the same values the field-by-field reads below would give.
+            const ProtoProperty* last = it + p.runFields;
+            for (; it != last; ++it) {
+                lua_rawgeti(x.L, x.keys, it->keyIndex);
+                x.c.PushFixed(x.L, it->dataType);
+                lua_rawset(x.L, t);
+            }
+            --it;
+            continue;
+        }
         if (p.extArrayType == extArrayEnum::None) {
             if (!ParserValue(x, t, p)) flag = false;
             continue;

@@ -43,7 +43,8 @@ struct DecodeContext {
 
 // One scalar field of a record into the table at t: key and value pushed and raw-set, or the stack
 // back at t and false (a value that does not fit, an unknown type code, a fault while reading).
-inline bool ParserValue(DecodeContext& x, int t, const ProtoProperty& p) {
+// Inlined into each record loop: a call per field costs more than the field's own work.
+[[gnu::always_inline]] inline bool ParserValue(DecodeContext& x, int t, const ProtoProperty& p) {
     if (x.c.AtEnd()) return false;
     try {
         if (p.dataKey) lua_rawgeti(x.L, x.keys, p.keyIndex);

@@ -7,6 +7,7 @@
 #include "lua/State.h"
 #include "lua/StateToken.h"
 #include "net/decoders/LuaProtoData.h"
+#include "net/decoders/ProtoWireReader.h"
 
 namespace Game::Vek {
 
@@ -35,6 +36,19 @@ void AddKeys(lua_State* L, int array, const ProtoInfo& info, uint64_t stamp, lua
         }
         p.keyIndex = ++*n;
         lua_rawseti(L, array, p.keyIndex);
+    }
+    // The fixed-width runs, from the last field back.
+    uint32_t bytes = 0, fields = 0;
+    for (auto it = info.propertys.rbegin(); it != info.propertys.rend(); ++it) {
+        int w = it->extArrayType == extArrayEnum::None && it->dataKey ? proto_wire::FixedWidth(it->dataType) : 0;
+        if (w == 0) {
+            bytes = fields = 0;
+        } else {
+            bytes += static_cast<uint32_t>(w);
+            ++fields;
+        }
+        it->runBytes = bytes;
+        it->runFields = fields;
     }
 }
 

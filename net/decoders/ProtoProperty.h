@@ -29,6 +29,11 @@ public:
     mutable uint64_t resolvedGeneration = 0;
     // Index of dataKey in the VM's key array (ProtoKeyCache).
     mutable long long keyIndex = 0;
+    // The run of fixed-width scalar fields with string keys that starts here (this one included):
+    // its byte count and field count, 0 when this field is not such a field. The stack decoder reads
+    // a run that lies wholly inside the body with one bounds test (set with keyIndex).
+    mutable uint32_t runBytes = 0;
+    mutable uint32_t runFields = 0;
 };
 
 }  // namespace Game::Vek

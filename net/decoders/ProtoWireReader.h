@@ -8,6 +8,7 @@
 // can ask of a self-referring schema.
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -96,6 +97,31 @@ inline void PushDecimal(lua_State* L, T v) {
     lua_pushlstring(L, buf, static_cast<size_t>(r.ptr - buf));
 }
 
+// The byte width of a scalar type code with a fixed width; 0 for texts, bytes, arrays and unknown codes.
+inline int FixedWidth(uint8_t code) {
+    switch (code) {
+        case ProtoByteDataType::tBool:
+        case ProtoByteDataType::tInt8:
+        case ProtoByteDataType::tSInt8:
+            return 1;
+        case ProtoByteDataType::tInt16:
+        case ProtoByteDataType::tSInt16:
+            return 2;
+        case ProtoByteDataType::tInt32:
+        case ProtoByteDataType::tSInt32:
+            return 4;
+        case ProtoByteDataType::tInt64:
+        case ProtoByteDataType::tSInt64:
+        case ProtoByteDataType::tDouble:
+        case ProtoByteDataType::tSDouble:
+        case ProtoByteDataType::tStrInt64:
+        case ProtoByteDataType::tStrSInt64:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
 class Cursor {
 public:
     explicit Cursor(const ByteBuffer& b)
@@ -106,7 +132,9 @@ public:
                     ? static_cast<uint64_t>(b.GetData()->size())
                     : 0),
           strWidth_(WireSettings::intStringMaxLen == 4 ? 4 : 2),
-          bytesWidth_(WireSettings::intBytesDataMaxLen == 4 ? 4 : 2) {}
+          bytesWidth_(WireSettings::intBytesDataMaxLen == 4 ? 4 : 2) {
+        limit_ = end_ < hard_ ? end_ : hard_;
+    }
 
     uint32_t pos() const { return pos_; }
     bool AtEnd() const { return pos_ >= end_; }
@@ -116,63 +144,63 @@ public:
     // The array count: an unsigned 16-bit value when 2 bytes are left, else 0 and nothing read.
     uint32_t ReadCount() {
         if (!Fits(2)) return 0;
-        return static_cast<uint32_t>(Take(2));
+        return static_cast<uint32_t>(Take<2>());
     }
 
     // Tests, reads and pushes one value of `code`; pushes exactly one value on Ok, nothing else.
     [[gnu::always_inline]] ReadResult PushValue(lua_State* L, uint8_t code) {
         switch (code) {
             case ProtoByteDataType::tBool:
-                if (!Fits(1)) return ReadResult::NoFit;
-                lua_pushboolean(L, Take(1) != 0);
+                if (!Ready<1>()) return ReadResult::NoFit;
+                lua_pushboolean(L, TakeReady<1>() != 0);
                 return ReadResult::Ok;
             case ProtoByteDataType::tInt8:
-                if (!Fits(1)) return ReadResult::NoFit;
-                lua_pushinteger(L, static_cast<lua_Integer>(Take(1)));
+                if (!Ready<1>()) return ReadResult::NoFit;
+                lua_pushinteger(L, static_cast<lua_Integer>(TakeReady<1>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tSInt8:
-                if (!Fits(1)) return ReadResult::NoFit;
-                lua_pushinteger(L, static_cast<int8_t>(Take(1)));
+                if (!Ready<1>()) return ReadResult::NoFit;
+                lua_pushinteger(L, static_cast<int8_t>(TakeReady<1>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tInt16:
-                if (!Fits(2)) return ReadResult::NoFit;
-                lua_pushinteger(L, static_cast<lua_Integer>(Take(2)));
+                if (!Ready<2>()) return ReadResult::NoFit;
+                lua_pushinteger(L, static_cast<lua_Integer>(TakeReady<2>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tSInt16:
-                if (!Fits(2)) return ReadResult::NoFit;
-                lua_pushinteger(L, static_cast<int16_t>(Take(2)));
+                if (!Ready<2>()) return ReadResult::NoFit;
+                lua_pushinteger(L, static_cast<int16_t>(TakeReady<2>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tInt32:
-                if (!Fits(4)) return ReadResult::NoFit;
-                lua_pushinteger(L, static_cast<lua_Integer>(Take(4)));
+                if (!Ready<4>()) return ReadResult::NoFit;
+                lua_pushinteger(L, static_cast<lua_Integer>(TakeReady<4>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tSInt32:
-                if (!Fits(4)) return ReadResult::NoFit;
-                lua_pushinteger(L, static_cast<int32_t>(Take(4)));
+                if (!Ready<4>()) return ReadResult::NoFit;
+                lua_pushinteger(L, static_cast<int32_t>(TakeReady<4>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tInt64:
-                if (!Fits(8)) return ReadResult::NoFit;
-                lua::PushUInt64(L, Take(8));
+                if (!Ready<8>()) return ReadResult::NoFit;
+                lua::PushUInt64(L, TakeReady<8>());
                 return ReadResult::Ok;
             case ProtoByteDataType::tSInt64:
-                if (!Fits(8)) return ReadResult::NoFit;
-                lua::PushInt64(L, static_cast<int64_t>(Take(8)));
+                if (!Ready<8>()) return ReadResult::NoFit;
+                lua::PushInt64(L, static_cast<int64_t>(TakeReady<8>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tDouble:
-                if (!Fits(8)) return ReadResult::NoFit;
-                lua_pushnumber(L, static_cast<lua_Number>(Take(8)));
+                if (!Ready<8>()) return ReadResult::NoFit;
+                lua_pushnumber(L, static_cast<lua_Number>(TakeReady<8>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tSDouble:
-                if (!Fits(8)) return ReadResult::NoFit;
-                lua_pushnumber(L, static_cast<lua_Number>(static_cast<int64_t>(Take(8))));
+                if (!Ready<8>()) return ReadResult::NoFit;
+                lua_pushnumber(L, static_cast<lua_Number>(static_cast<int64_t>(TakeReady<8>())));
                 return ReadResult::Ok;
             case ProtoByteDataType::tStrInt64:
-                if (!Fits(8)) return ReadResult::NoFit;
-                PushDecimal(L, Take(8));
+                if (!Ready<8>()) return ReadResult::NoFit;
+                PushDecimal(L, TakeReady<8>());
                 return ReadResult::Ok;
             case ProtoByteDataType::tStrSInt64:
-                if (!Fits(8)) return ReadResult::NoFit;
-                PushDecimal(L, static_cast<int64_t>(Take(8)));
+                if (!Ready<8>()) return ReadResult::NoFit;
+                PushDecimal(L, static_cast<int64_t>(TakeReady<8>()));
                 return ReadResult::Ok;
             case ProtoByteDataType::tString:
             case ProtoByteDataType::tBytes: {
@@ -193,6 +221,32 @@ public:
             }
             default:
                 return ReadResult::Unknown;
+        }
+    }
+
+    // Whether k bytes from here lie inside both the readable size and the body array.
+    bool Has(uint64_t k) const { return static_cast<uint64_t>(pos_) + k <= limit_; }
+
+    // Reads and pushes one value of a fixed-width `code` (FixedWidth(code) > 0) whose bytes Has()
+    // already vouched for.
+    [[gnu::always_inline]] void PushFixed(lua_State* L, uint8_t code) {
+        switch (code) {
+            case ProtoByteDataType::tBool: lua_pushboolean(L, TakeReady<1>() != 0); return;
+            case ProtoByteDataType::tInt8: lua_pushinteger(L, static_cast<lua_Integer>(TakeReady<1>())); return;
+            case ProtoByteDataType::tSInt8: lua_pushinteger(L, static_cast<int8_t>(TakeReady<1>())); return;
+            case ProtoByteDataType::tInt16: lua_pushinteger(L, static_cast<lua_Integer>(TakeReady<2>())); return;
+            case ProtoByteDataType::tSInt16: lua_pushinteger(L, static_cast<int16_t>(TakeReady<2>())); return;
+            case ProtoByteDataType::tInt32: lua_pushinteger(L, static_cast<lua_Integer>(TakeReady<4>())); return;
+            case ProtoByteDataType::tSInt32: lua_pushinteger(L, static_cast<int32_t>(TakeReady<4>())); return;
+            case ProtoByteDataType::tInt64: lua::PushUInt64(L, TakeReady<8>()); return;
+            case ProtoByteDataType::tSInt64: lua::PushInt64(L, static_cast<int64_t>(TakeReady<8>())); return;
+            case ProtoByteDataType::tDouble: lua_pushnumber(L, static_cast<lua_Number>(TakeReady<8>())); return;
+            case ProtoByteDataType::tSDouble:
+                lua_pushnumber(L, static_cast<lua_Number>(static_cast<int64_t>(TakeReady<8>())));
+                return;
+            case ProtoByteDataType::tStrInt64: PushDecimal(L, TakeReady<8>()); return;
+            case ProtoByteDataType::tStrSInt64: PushDecimal(L, static_cast<int64_t>(TakeReady<8>())); return;
+            default: return;  // not reached: the caller passes fixed-width codes only
         }
     }
 
@@ -235,22 +289,55 @@ private:
     }
     // The bytes passed the readable-size test; they must also exist.
     void Check(uint64_t k) const {
-        if (static_cast<uint64_t>(pos_) + k > hard_) {
-            throw ProtoDecodeError(data_ && hard_ ? "read past the end of the body array"
-                                                  : "the buffer is released");
+        if (static_cast<uint64_t>(pos_) + k > hard_) Missing();
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void Missing() const {
+        throw ProtoDecodeError(data_ && hard_ ? "read past the end of the body array" : "the buffer is released");
+    }
+    // Both tests at once: K bytes inside the readable size and inside the body array (limit_ is the
+    // smaller of the two). True when they can be read; false when they lie past the readable size;
+    // throws when they are readable but missing from the array.
+    template <int K>
+    [[gnu::always_inline]] bool Ready() const {
+        if (static_cast<uint64_t>(pos_) + K <= limit_) [[likely]]
+            return true;
+        if (!Fits(K)) return false;
+        Missing();
+    }
+    // K bytes big-endian, after Ready<K>().
+    template <int K>
+    [[gnu::always_inline]] uint64_t TakeReady() {
+        static_assert(std::endian::native == std::endian::little, "the byte swaps assume a little-endian host");
+        const uint8_t* p = data_ + pos_;
+        pos_ += K;
+        if constexpr (K == 1) {
+            return p[0];
+        } else if constexpr (K == 2) {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return __builtin_bswap16(v);
+        } else if constexpr (K == 4) {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return __builtin_bswap32(v);
+        } else {
+            static_assert(K == 8);
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            return __builtin_bswap64(v);
         }
     }
-    uint64_t Take(int k) {
-        Check(static_cast<uint64_t>(k));
-        uint64_t v = ByteArrayHelper::GetBE(data_ + pos_, k);
-        pos_ += static_cast<uint32_t>(k);
-        return v;
+    template <int K>
+    uint64_t Take() {
+        Check(K);
+        return TakeReady<K>();
     }
 
     const uint8_t* data_;
     uint32_t pos_;
     uint32_t end_;
     uint64_t hard_;
+    uint64_t limit_;  // min(end_, hard_)
     int strWidth_;
     int bytesWidth_;
 };

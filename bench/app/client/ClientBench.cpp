@@ -1,6 +1,8 @@
 // One whole demo run of the client with the manual clock: the package is made and the demo game
 // server started once per run (outside the measurement); the client runs as a child process and its
 // own CPU time (user + system) and peak resident set come from wait4. The counters are per run.
+// BM_StartupToLuaCoreMain: exec of the client on the packed demo to its first script line (the demo's
+// LuaCoreMain quits at once when VESSA_DEMO_SERVER is empty), alternating with `vessa-client --help`.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/common/Paired.h"
 
 extern char** environ;
 
@@ -110,5 +115,83 @@ void BM_ClientDemoRun(benchmark::State& state) {
     fs::remove_all(work);
 }
 BENCHMARK(BM_ClientDemoRun)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+struct ChildCost {
+    double cpuMs = 0;
+    double peakKiB = 0;
+    bool ok = false;
+};
+
+ChildCost RunChild(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const std::string& log) {
+    ChildCost c;
+    pid_t pid = Spawn(args, env, log);
+    int status = 0;
+    rusage usage{};
+    if (pid <= 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return c;
+    auto ms = [](const timeval& tv) { return tv.tv_sec * 1e3 + tv.tv_usec / 1e3; };
+    c.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    c.peakKiB = static_cast<double>(usage.ru_maxrss);
+    c.ok = true;
+    return c;
+}
+
+bool LogHas(const fs::path& file, const std::string& text) {
+    std::ifstream in(file);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+
+void BM_StartupToLuaCoreMain(benchmark::State& state) {
+    fs::path work = fs::temp_directory_path() / ("vessa-bench-startup-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    std::string pack = kBin + "/app/pack/vessa-pack device -o " + (work / "device").string() + " " +
+                       VESSA_SOURCE_DIR + "/demo > /dev/null";
+    if (std::system(pack.c_str()) != 0) {
+        state.SkipWithError("packing the demo failed");
+        return;
+    }
+    const std::string client = kBin + "/app/client/vessa-client";
+    const std::string log = (work / "client.log").string();
+    std::vector<double> startCpu, startRss, helpCpu, helpRss;
+    bool ok = true;
+    const int runs = vessa_bench::Pairs(10);
+    for (auto _ : state) {
+        for (int i = 0; i < runs && ok; ++i) {
+            for (int k = 0; k < 2; ++k) {
+                bool start = (i + k) % 2 == 0;  // A B, then B A
+                ChildCost c = start ? RunChild({client, "--device", (work / "device").string(), "--manual-clock"},
+                                               {"VESSA_DEMO_SERVER="}, log)
+                                    : RunChild({client, "--help"}, {}, (work / "help.log").string());
+                if (!c.ok || (start && !LogHas(log, "demo: script VM started"))) {
+                    ok = false;
+                    break;
+                }
+                (start ? startCpu : helpCpu).push_back(c.cpuMs);
+                (start ? startRss : helpRss).push_back(c.peakKiB);
+            }
+        }
+    }
+    fs::remove_all(work);
+    if (!ok) {
+        state.SkipWithError("the client did not reach its first script line (see its log)");
+        return;
+    }
+    auto med = [](const std::vector<double>& v) { return vessa_bench::Quantile(v, 0.5); };
+    double cpu = med(startCpu), rss = med(startRss) / 1024, hcpu = med(helpCpu), hrss = med(helpRss) / 1024;
+    state.counters["start_cpu_ms"] = cpu;
+    state.counters["start_peak_MiB"] = rss;
+    state.counters["help_cpu_ms"] = hcpu;
+    state.counters["help_peak_MiB"] = hrss;
+    char text[160];
+    std::snprintf(text, sizeof text, "%.1f ms CPU, %.1f MiB peak (--help: %.1f ms, %.1f MiB; %d runs each)", cpu,
+                  rss, hcpu, hrss, runs);
+    vessa_bench::Goal("start-up: exec to LuaCoreMain, CPU ms", text, cpu, 30);
+    std::snprintf(text, sizeof text, "%.1f ms CPU, %.1f MiB above --help", cpu - hcpu, rss - hrss);
+    // Half of the 22.4 ms above --help measured before the start-up work (docs/benchmarks.md).
+    vessa_bench::Goal("start-up above --help, CPU ms (halved)", text, cpu - hcpu, 0.5 * 22.4);
+}
+BENCHMARK(BM_StartupToLuaCoreMain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // waiting one frame, against a plain loop calling the same 10,000 virtual functions.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/Paired.h"
 #include "engine/player/Player.h"
 
 using namespace vessa;
@@ -82,5 +83,25 @@ void BM_FrameWithRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_FrameWithRoutines);
+
+// A frame with 10,000 routines waiting one frame against 10,000 bare coroutine resumes, paired.
+void BM_Paired_RoutineFrameVsBareResume(benchmark::State& state) {
+    Player player(std::make_unique<ManualClock>());
+    Time::set_fixedDeltaTime(1000.0f);
+    Host* host = GameObject::Create("h")->AddComponent<Host>();
+    for (int i = 0; i < kCount; ++i) host->StartCoroutine(Forever());
+    player.Step(0.016);
+    std::vector<Raw> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(RawForever());
+    vessa_bench::PairedResult r;
+    for (auto _ : state)
+        r = vessa_bench::Paired(vessa_bench::Pairs(300), [&] { player.Step(0.016); },
+                                [&] {
+                                    for (auto& raw : items) raw.h.resume();
+                                });
+    for (auto& raw : items) raw.h.destroy();
+    vessa_bench::Report(state, r, kCount, "waiting routine per frame / bare C++20 coroutine resume", 3.0);
+}
+BENCHMARK(BM_Paired_RoutineFrameVsBareResume)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,8 @@
 //    hand-written lua_CFunction method on a plain userdata (luaL_checkudata, luaL_checknumber);
 //  - the same through an engine component (weak Ref, destroyed-object check);
 //  - a script callback called from C++ through FunctionHandle::Invoke against a bare lua_pcall.
-// BM_MethodRatio reports binding time / raw time directly (target: at most 1.5).
+// BM_MethodRatio reports binding time / raw time directly (target: at most 1.5). The Paired cases
+// measure as bench/common/Paired.h describes and carry the goals of the summary.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/player/Player.h"
+#include "bench/common/Paired.h"
 #include "lua/Binding.h"
 
 namespace {
@@ -175,5 +177,60 @@ void BM_CallbackFromCpp(benchmark::State& st) {
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_CallbackFromCpp);
+
+// ---- paired figures (goals) ---------------------------------------------------------------------
+
+constexpr int kCallbacksPerRun = 1000;
+
+// FunctionHandle::Invoke<double>(1.0, 2.0) against lua_rawgeti + two pushes + lua_pcall +
+// lua_tonumber + pop of the same function: the checks Invoke keeps (live handle, VM thread,
+// traceback handler, stack top, result type) are what the ratio prices.
+void BM_Paired_InvokeVsPcall(benchmark::State& st) {
+    auto& f = Shared();
+    lua_State* L = f.state.L();
+    f.callback.Push(L);
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    double sum = 0;
+    auto invoke = [&] {
+        for (int i = 0; i < kCallbacksPerRun; ++i) sum += f.callback.Invoke<double>(1.0, 2.0);
+    };
+    auto raw = [&] {
+        for (int i = 0; i < kCallbacksPerRun; ++i) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+            lua_pushnumber(L, 1.0);
+            lua_pushnumber(L, 2.0);
+            if (lua_pcall(L, 2, 1, 0) == LUA_OK) sum += lua_tonumber(L, -1);
+            lua_pop(L, 1);
+        }
+    };
+    vessa_bench::PairedResult r;
+    for (auto _ : st) r = vessa_bench::Paired(vessa_bench::Pairs(400), invoke, raw);
+    benchmark::DoNotOptimize(sum);
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    vessa_bench::Report(st, r, kCallbacksPerRun, "C->Lua callback: FunctionHandle::Invoke / raw lua_pcall", 1.3);
+}
+BENCHMARK(BM_Paired_InvokeVsPcall)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A script loop calling a method of a class with a property against the same loop on a plain class.
+void BM_Paired_PropertyClassVsPlainMethod(benchmark::State& st) {
+    auto& f = Shared();
+    vessa_bench::PairedResult r;
+    for (auto _ : st)
+        r = vessa_bench::Paired(vessa_bench::Pairs(400), [&] { f.RunLoop(f.propertyObject); },
+                                [&] { f.RunLoop(f.boundObject); });
+    vessa_bench::Report(st, r, kCallsPerLoop, "Lua->C method: class with properties / plain class", 1.2);
+}
+BENCHMARK(BM_Paired_PropertyClassVsPlainMethod)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The plain class's method against the hand-written lua_CFunction (for reference, no goal).
+void BM_Paired_PlainMethodVsRaw(benchmark::State& st) {
+    auto& f = Shared();
+    vessa_bench::PairedResult r;
+    for (auto _ : st)
+        r = vessa_bench::Paired(vessa_bench::Pairs(400), [&] { f.RunLoop(f.boundObject); },
+                                [&] { f.RunLoop(f.rawObject); });
+    vessa_bench::Report(st, r, kCallsPerLoop, "", 0);
+}
+BENCHMARK(BM_Paired_PlainMethodVsRaw)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

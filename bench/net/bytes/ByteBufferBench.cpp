@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/common/Paired.h"
 #include "launcher/log/CustomLog.h"
 #include "lua/Binding.h"
 #include "net/bytes/NetBytesRegistration.h"
@@ -164,5 +165,40 @@ BENCHMARK(BM_ByteBufferRead100);
 BENCHMARK(BM_NopMethodRead100);
 BENCHMARK(BM_NopPropertyClassRead100);
 BENCHMARK(BM_StringUnpack100);
+
+// Paired: the 100 reads (or writes) against the 100 do-nothing method calls, per field (goals).
+void CallOnce(lua_State* L, const char* fn, const char* arg) {
+    lua_getglobal(L, fn);
+    int n = 0;
+    if (arg) {
+        lua_getglobal(L, arg);
+        n = 1;
+    }
+    lua_call(L, n, LUA_MULTRET);
+    lua_settop(L, 0);
+}
+
+void PairedFields(benchmark::State& st, const char* fn, const char* arg, const char* nop, const char* goal) {
+    lua_State* L = E().state->L();
+    lua_settop(L, 0);
+    auto batch = [L](const char* f, const char* a) {
+        return [L, f, a] {
+            for (int i = 0; i < 20; ++i) CallOnce(L, f, a);
+        };
+    };
+    vessa_bench::PairedResult r;
+    for (auto _ : st) r = vessa_bench::Paired(vessa_bench::Pairs(300), batch(fn, arg), batch(nop, nullptr));
+    vessa_bench::Report(st, r, 20 * 100, goal, 1.3);
+}
+
+void BM_Paired_ByteBufferReadVsNop(benchmark::State& st) {
+    PairedFields(st, "read_buffer", "packet", "nop_read", "ByteBuffer read per field / no-op method");
+}
+void BM_Paired_ByteBufferWriteVsNop(benchmark::State& st) {
+    E().state->DoString("function write_release() write_buffer():Release() end");
+    PairedFields(st, "write_release", nullptr, "nop_write", "ByteBuffer write per field / no-op method");
+}
+BENCHMARK(BM_Paired_ByteBufferReadVsNop)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paired_ByteBufferWriteVsNop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
