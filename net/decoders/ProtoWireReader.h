@@ -152,7 +152,7 @@ public:
                 return ReadResult::Ok;
             case ProtoByteDataType::tInt64:
                 if (!Fits(8)) return ReadResult::NoFit;
-                lua::PushUInt64(L, Take(8));
+                lua::PushUnsigned64(L, Take(8));
                 return ReadResult::Ok;
             case ProtoByteDataType::tSInt64:
                 if (!Fits(8)) return ReadResult::NoFit;
