@@ -11,7 +11,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
 #include "engine/player/Player.h"
-#include "engine/core/Scene.h"
+#include "engine/core/GameObject.h"
 #include "launcher/settings/GameSetting.h"
 #include "launcher/startup/ApplicationStart.h"
 #include "lua/Binding.h"
@@ -50,7 +50,9 @@ TEST(ClientKelp, CodeBundleStartReadsKelp) {
         // A code-bundle build: the built-in module carries no main component.
         vessa::GameCodeModules::RegisterBuiltin(std::string(vessa::GameCodeModules::kGameCodeModule), {});
         EXPECT_FALSE(Game::Vek::CSToLuaInterManager::isKelp()) << "no launcher yet";
-        vessa::SceneManager::LoadScene("Start");
+        // The client's first scene as it builds it (other tests of this program may have dropped
+        // the scene registrations with their players).
+        vessa::GameObject::Create("ApplicationStart")->AddComponent<ApplicationStart>();
         ASSERT_TRUE(vessa::test::StepUntil(player, [] {
             ApplicationStart* launcher = ApplicationStart::Instance();
             return launcher && launcher->isKelp();
