@@ -308,6 +308,14 @@ void PushUInt64(lua_State* L, uint64_t v) {
     luaL_setmetatable(L, kUInt64);
 }
 
+void PushUnsigned64(lua_State* L, uint64_t v) {
+    if (useUInt64Userdata) {
+        PushUInt64(L, v);
+    } else {
+        PushInt64(L, static_cast<int64_t>(v));
+    }
+}
+
 int64_t* ToInt64Box(lua_State* L, int idx) {
     return static_cast<int64_t*>(luaL_testudata(L, idx, kInt64));
 }

@@ -82,6 +82,11 @@ void InstallHooks() {
     MainAppHooks::addAppStateHelper = [](GameObject* mainObject) {
         GameObjectExtend::TryGetComponent<Game::Vek::AppStateHelper>(mainObject);
     };
+    // Whether the game code came from the code bundle, as the launcher instance decided it.
+    Game::Vek::FacadeHooks::launcherIsKelp = [] {
+        ApplicationStart* launcher = ApplicationStart::Instance();
+        return launcher && launcher->isKelp();
+    };
     Game::Vek::FacadeHooks::playFullScreenMovie = [](const std::string& path, const Color& background,
                                                      int controlMode, int scalingMode) {
         FullScreenMovie::Play(path, background, static_cast<FullScreenMovieControlMode>(controlMode),

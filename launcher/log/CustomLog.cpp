@@ -111,6 +111,8 @@ void CustomLog::LogerError(std::string_view msg) {
     if (bLogError) DebuggerWrite(vessa::LogType::Error, msg);
 }
 
+void CustomLog::LogerErrorAlways(std::string_view msg) { DebuggerWrite(vessa::LogType::Error, msg); }
+
 void CustomLog::EnableDebugLog(bool bEnable) {
     bEnableLog = bEnable;
     SetEngineLogEnabled(bEnable);

@@ -28,6 +28,9 @@ public:
     static void LogError(std::string_view msg);
     static void Loger(std::string_view msg);
     static void LogerError(std::string_view msg);
+    // An error line to the script debugger log whatever bLogError and bLogNormal say (the packet
+    // buffer's and the transport's error lines).
+    static void LogerErrorAlways(std::string_view msg);
     static void EnableLogNormal(bool bEnable) { bLogNormal = bEnable; }
     static void EnableLogError(bool bEnable) { bLogError = bEnable; }
     static void EnableDebugLog(bool bEnable);

@@ -1,7 +1,10 @@
 #include "net/bytes/ByteMemoryCache.h"
 
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
+
+#include "net/bytes/NetLog.h"
 
 namespace Game::Vek {
 
@@ -39,8 +42,69 @@ private:
     size_t head_ = 0, count_ = 0;
 };
 
+// The addresses of the queued arrays: open addressing with linear probing and backward-shift
+// deletion, so steady get/push cycles allocate nothing here either.
+class AddressSet {
+public:
+    bool insert(const void* p) {  // false when already present
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        size_t mask = slots_.size() - 1;
+        for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == p) return false;
+            if (!slots_[i]) {
+                slots_[i] = p;
+                ++count_;
+                return true;
+            }
+        }
+    }
+    void erase(const void* p) {
+        if (slots_.empty()) return;
+        size_t mask = slots_.size() - 1;
+        size_t i = Hash(p) & mask;
+        while (slots_[i] != p) {
+            if (!slots_[i]) return;
+            i = (i + 1) & mask;
+        }
+        // Moves later entries of the probe run back into the hole, so no lookup stops early.
+        for (size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+            size_t home = Hash(slots_[j]) & mask;
+            bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays) continue;
+            slots_[i] = slots_[j];
+            i = j;
+        }
+        slots_[i] = nullptr;
+        --count_;
+    }
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    static size_t Hash(const void* p) {
+        uint64_t x = reinterpret_cast<uintptr_t>(p);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<size_t>(x);
+    }
+    void Grow() {
+        std::vector<const void*> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+        old.swap(slots_);
+        count_ = 0;
+        for (const void* p : old)
+            if (p) insert(p);
+    }
+    std::vector<const void*> slots_;
+    size_t count_ = 0;
+};
+
 struct Pool {
     std::array<Ring, ByteMemoryCache::kClassCount> queues;
+    // Every array now in a queue, so a second push of one cannot hand it to two takers.
+    AddressSet queued;
     std::array<int, ByteMemoryCache::kClassCount> caps = {4096, 2048, 1024, 256, 256, 128, 64, 16, 8};
     std::array<int, ByteMemoryCache::kClassCount> created = {};
     std::atomic<bool> useCache{true};
@@ -78,7 +142,11 @@ vessa::ByteArray ByteMemoryCache::GetNoLockBytes(int size) {
     if (size > size256k) return NewArray(static_cast<size_t>(size));
     for (int c = StartClass(size); c < kClassCount; ++c) {
         auto& q = p.queues[c];
-        if (!q.empty()) return q.pop_front();
+        if (!q.empty()) {
+            vessa::ByteArray a = q.pop_front();
+            p.queued.erase(a.get());
+            return a;
+        }
         if (p.created[c] < p.caps[c]) {
             ++p.created[c];
             return NewArray(static_cast<size_t>(kSizes[c]));
@@ -106,7 +174,12 @@ void ByteMemoryCache::PushNoLockBytes(const vessa::ByteArray& bytes, int size) {
     int c = ClassOfLength(static_cast<size_t>(size));
     if (c < 0) return;
     auto& q = p.queues[c];
-    if (static_cast<int>(q.size()) < p.caps[c]) q.push_back(bytes);
+    if (static_cast<int>(q.size()) >= p.caps[c]) return;
+    if (!p.queued.insert(bytes.get())) {
+        NetLog::EngineError("ByteMemoryCache.PushBytes: the array is already in the pool");
+        return;
+    }
+    q.push_back(bytes);
 }
 
 void ByteMemoryCache::PushLockBytes(const vessa::ByteArray& bytes, int size) {
@@ -144,11 +217,16 @@ vessa::ByteArray ByteMemoryCache::ReAllocBytes(const vessa::ByteArray& oldBytes,
 
 void ByteMemoryCache::InitCache(bool bCreate) {
     Pool& p = P();
+    p.queued.clear();
     for (int c = 0; c < kClassCount; ++c) {
         p.created[c] = 0;
         p.queues[c].clear();
         if (bCreate) {
-            for (int i = 0; i < p.caps[c]; ++i) p.queues[c].push_back(NewArray(static_cast<size_t>(kSizes[c])));
+            for (int i = 0; i < p.caps[c]; ++i) {
+                vessa::ByteArray a = NewArray(static_cast<size_t>(kSizes[c]));
+                p.queued.insert(a.get());
+                p.queues[c].push_back(std::move(a));
+            }
             p.created[c] = p.caps[c];
         }
     }

@@ -180,7 +180,7 @@ public:
                 return ReadResult::Ok;
             case ProtoByteDataType::tInt64:
                 if (!Ready<8>()) return ReadResult::NoFit;
-                lua::PushUInt64(L, TakeReady<8>());
+                lua::PushUnsigned64(L, TakeReady<8>());
                 return ReadResult::Ok;
             case ProtoByteDataType::tSInt64:
                 if (!Ready<8>()) return ReadResult::NoFit;
@@ -238,7 +238,7 @@ public:
             case ProtoByteDataType::tSInt16: lua_pushinteger(L, static_cast<int16_t>(TakeReady<2>())); return;
             case ProtoByteDataType::tInt32: lua_pushinteger(L, static_cast<lua_Integer>(TakeReady<4>())); return;
             case ProtoByteDataType::tSInt32: lua_pushinteger(L, static_cast<int32_t>(TakeReady<4>())); return;
-            case ProtoByteDataType::tInt64: lua::PushUInt64(L, TakeReady<8>()); return;
+            case ProtoByteDataType::tInt64: lua::PushUnsigned64(L, TakeReady<8>()); return;
             case ProtoByteDataType::tSInt64: lua::PushInt64(L, static_cast<int64_t>(TakeReady<8>())); return;
             case ProtoByteDataType::tDouble: lua_pushnumber(L, static_cast<lua_Number>(TakeReady<8>())); return;
             case ProtoByteDataType::tSDouble:

@@ -5,14 +5,18 @@
 
 namespace Game::Vek {
 
-void NetDispatch::RunOnMainThread(std::function<void()> fn) {
+bool NetDispatch::RunOnMainThread(std::function<void()> fn) {
     // Through the dispatcher when it exists (the client's normal road), else straight to the frame
     // loop's queue (tests and tools that run without the script runtime).
     if (Loom::Instance()) {
         Loom::RunOnMainThread(std::move(fn));
-    } else if (vessa::Player* p = vessa::Player::Current()) {
-        p->Post(std::move(fn));
+        return true;
     }
+    if (vessa::Player* p = vessa::Player::Current()) {
+        p->Post(std::move(fn));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Game::Vek

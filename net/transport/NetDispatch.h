@@ -6,8 +6,8 @@
 namespace Game::Vek {
 
 struct NetDispatch {
-    // Any thread. Dropped when no frame loop is running.
-    static void RunOnMainThread(std::function<void()> fn);
+    // Any thread. Dropped (false) when no frame loop is running.
+    static bool RunOnMainThread(std::function<void()> fn);
 };
 
 }  // namespace Game::Vek

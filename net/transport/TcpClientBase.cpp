@@ -53,7 +53,7 @@ void TcpClientBase::OnLog(const std::string& line) {
 }
 
 void TcpClientBase::OnLogError(const std::string& line) {
-    NetDispatch::RunOnMainThread([line] { CustomLog::LogerError(line); });
+    NetDispatch::RunOnMainThread([line] { CustomLog::LogerErrorAlways(line); });
 }
 
 void TcpClientBase::SendConnect(const std::string& ip, int port, int ipVersion) {
@@ -159,6 +159,9 @@ void TcpClientBase::SendMessage(uint32_t cmd, const std::shared_ptr<ByteBuffer>&
     if (!sock->SendAll(frame.GetStreamBytes()->data(), frame.intWriteIndex(), &error)) {
         CustomLog::LogerError("socketId:" + std::to_string(socketId_) + " socketName:" + strSocketName +
                               " cmd:" + std::to_string(cmd) + " WriteMessage error:" + error);
+        // A send while connecting ends the attempt too: its completion must not report a second
+        // failure or change the state afterwards.
+        Invalidate();
         SetState(ConnectState::OffLine);
         HandleFailure(DisType::Exception, error);
     }
@@ -195,6 +198,20 @@ void TcpClientBase::Deliver(std::shared_ptr<ByteBuffer> packet) {
     } else {
         packet->Release();
     }
+}
+
+void TcpClientBase::DisconnectAfterReceiveFailure() {
+    if (receiveFailed_ || intConnectState() == static_cast<int>(ConnectState::Disconnect)) return;
+    receiveFailed_ = true;
+    std::weak_ptr<TcpClientBase> weak = weak_from_this();
+    unsigned gen = generation_;
+    bool posted = NetDispatch::RunOnMainThread([weak, gen] {
+        auto self = weak.lock();
+        if (self && self->generation_ == gen &&
+            self->intConnectState() != static_cast<int>(ConnectState::Disconnect))
+            self->DoDisconnect(kReceiveFailure);
+    });
+    if (!posted) DoDisconnect(kReceiveFailure);  // no frame loop: nothing is handed over later
 }
 
 void TcpClientBase::Invalidate() {

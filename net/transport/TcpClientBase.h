@@ -18,6 +18,9 @@ namespace Game::Vek {
 
 class TcpClientBase : public TcpLuaSocket, public std::enable_shared_from_this<TcpClientBase> {
 public:
+    // The text of event 103 when receiving fails.
+    static constexpr const char* kReceiveFailure = "===Socket Receive Data Execption====";
+
     ~TcpClientBase() override;
 
     uint32_t socketId() const { return socketId_; }
@@ -78,6 +81,11 @@ protected:
     void OnLogError(const std::string& line);
     // Delivers one packet to the message handler, or releases it without one.
     void Deliver(std::shared_ptr<ByteBuffer> packet);
+    // The receive failed (a bad frame, a socket error) after the packets before it were delivered:
+    // disconnects with event 103 once the main thread's current work is done, so an owner that
+    // hands packets over after Update (the connection manager) hands them over before the event.
+    // Nothing happens when the client was closed or disconnected meanwhile. Main thread.
+    void DisconnectAfterReceiveFailure();
     void JoinConnectThread();
     // Makes pending connect completions stale (Close, DoDisconnect).
     void Invalidate();
@@ -94,6 +102,9 @@ protected:
     FrameReassembler reassembler_;
     std::atomic<bool> cancelConnect_{false};
     std::atomic<unsigned> generation_{0};  // bumped by Close/DoDisconnect: stale completions are ignored
+    bool receiveFailed_ = false;            // main thread: the failure disconnect is on its way
+    bool disconnected_ = false;             // main thread: DoDisconnect ran (a second call, also one
+                                            // from the state handler it calls, does nothing)
 
 private:
     void ConnectOnThread(std::shared_ptr<TcpSocket> sock, std::string host, int port, unsigned gen);

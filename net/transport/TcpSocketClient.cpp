@@ -16,6 +16,8 @@ std::shared_ptr<TcpSocketClient> TcpSocketClient::Create(std::string socketName)
 }
 
 void TcpSocketClient::DoDisconnect(const std::string& msg) {
+    if (disconnected_) return;
+    disconnected_ = true;
     Invalidate();
     SetState(ConnectState::Disconnect);
     HandleFailure(DisType::Disconnect, msg);
@@ -26,7 +28,7 @@ void TcpSocketClient::DoDisconnect(const std::string& msg) {
 
 void TcpSocketClient::Update(float, float) {
     auto sock = socket();
-    if (!sock || connectState() != ConnectState::Connected) return;
+    if (!sock || connectState() != ConnectState::Connected || receiveFailed_) return;
     SocketSource src(*sock, intAvailableBytes_);
     int delivered = 0;
     int limit = WireSettings::maxReceivePerFrame;
@@ -36,8 +38,9 @@ void TcpSocketClient::Update(float, float) {
         auto r = reassembler_.Next(src, &packet, &error);
         if (r == FrameReassembler::Result::NeedMore) return;
         if (r == FrameReassembler::Result::Error) {
+            // The packets before the fault are delivered; the disconnect follows their hand-over.
             OnLogError(strSocketName + " receive error: " + error);
-            DoDisconnect("===Socket Receive Data Execption====");
+            DisconnectAfterReceiveFailure();
             return;
         }
         Deliver(std::move(packet));

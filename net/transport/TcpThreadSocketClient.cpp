@@ -46,15 +46,15 @@ void TcpThreadSocketClient::OnConnectStarted() {
 
 void TcpThreadSocketClient::ReaderLoop() {
     while (bValid_) {
-        if (!Pass()) {
+        std::string error;
+        if (!Pass(&error)) {
             if (bValid_) {
+                OnLogError(strSocketName + " receive error: " + error);
                 std::weak_ptr<TcpClientBase> weak = weak_from_this();
                 unsigned gen = generation_;
                 NetDispatch::RunOnMainThread([weak, gen] {
-                    auto self = weak.lock();
-                    if (self && self->intConnectState() != static_cast<int>(ConnectState::Disconnect))
-                        self->DoDisconnect("===Socket Receive Data Execption====");
-                    (void)gen;
+                    auto self = std::static_pointer_cast<TcpThreadSocketClient>(weak.lock());
+                    if (self && self->generation_ == gen) self->OnReaderFailed();
                 });
             }
             return;
@@ -65,24 +65,27 @@ void TcpThreadSocketClient::ReaderLoop() {
     }
 }
 
-bool TcpThreadSocketClient::Pass() {
+bool TcpThreadSocketClient::Pass(std::string* error) {
     auto sock = socket();
     if (!sock || connectState() != ConnectState::Connected) return true;  // still connecting: try later
     bFinish_ = false;
     packageReceive = 0;
     SocketSource src(*sock, intAvailableBytes_);
     int limit = WireSettings::maxReceivePerFrame;
+    bool failed = false;
     while (bValid_) {
         std::shared_ptr<ByteBuffer> packet;
-        std::string error;
-        auto r = reassembler_.Next(src, &packet, &error);
+        auto r = reassembler_.Next(src, &packet, error);
         if (r == FrameReassembler::Result::NeedMore) break;
-        if (r == FrameReassembler::Result::Error) return false;
+        if (r == FrameReassembler::Result::Error) {
+            failed = true;
+            break;
+        }
         m_tmpQueue.push_back(std::move(packet));
         if (limit > 0 && ++packageReceive >= limit) break;
     }
     bFinish_ = true;
-    if (m_tmpQueue.empty()) return true;
+    if (m_tmpQueue.empty() && !failed) return true;
     std::lock_guard lock(lockObj);
     packageReceive = 0;
     int minPer = WireSettings::minReceivePerFrame;
@@ -90,20 +93,32 @@ bool TcpThreadSocketClient::Pass() {
         m_reciveQueue.push_back(std::move(m_tmpQueue.front()));
         m_tmpQueue.pop_front();
         ++packageReceive;
-        if (hintFast_ && minPer > 0 && packageReceive >= minPer) break;  // the main thread is waiting
+        // The main thread is waiting; after a failure everything moves, as no pass follows.
+        if (!failed && hintFast_ && minPer > 0 && packageReceive >= minPer) break;
     }
     queued_ = m_reciveQueue.size();
-    return true;
+    if (failed) readerFailed_ = true;
+    return !failed;
+}
+
+void TcpThreadSocketClient::OnReaderFailed() {
+    if (intConnectState() == static_cast<int>(ConnectState::Disconnect)) return;
+    // Packets still queued go to the handler in the owner's next Update, which then disconnects.
+    if (queued_ == 0) DisconnectAfterReceiveFailure();
 }
 
 void TcpThreadSocketClient::Update(float, float) {
-    if (!socket() || connectState() != ConnectState::Connected || queued_ == 0) return;
+    if (!socket() || connectState() != ConnectState::Connected) return;
+    // After a reader failure the queue gets nothing more; one last round delivers what it holds.
+    if (queued_ == 0 && (!readerFailed_ || receiveFailed_)) return;
     hintFast_ = true;
     std::deque<std::shared_ptr<ByteBuffer>> batch;
+    bool failed;
     {
         std::lock_guard lock(lockObj);
         batch.swap(m_reciveQueue);
         queued_ = 0;
+        failed = readerFailed_;
     }
     hintFast_ = false;
     // Handlers run outside the lock, so a handler that disconnects cannot deadlock the reader.
@@ -116,6 +131,7 @@ void TcpThreadSocketClient::Update(float, float) {
         }
         Deliver(std::move(p));
     }
+    if (failed) DisconnectAfterReceiveFailure();
 }
 
 void TcpThreadSocketClient::ReleaseQueued() {
@@ -128,6 +144,8 @@ void TcpThreadSocketClient::ReleaseQueued() {
 }
 
 void TcpThreadSocketClient::DoDisconnect(const std::string& msg) {
+    if (disconnected_) return;
+    disconnected_ = true;
     Invalidate();
     SetState(ConnectState::Disconnect);
     HandleFailure(DisType::Disconnect, msg);

@@ -1,6 +1,7 @@
 // The threaded game-server client: a reader thread receives and reassembles frames (inflation and
 // pool use included) into its own queue and moves them, under one lock, to a shared queue that
-// Update delivers on the main thread. Creating one switches the byte-array pool to locked mode.
+// Update delivers on the main thread. When receiving fails, the packets completed before the fault
+// still reach the handler, in order, before event 103. Creating one switches the byte-array pool to locked mode.
 // Every thread it starts (connect, reader, wind-up) is joined before it is destroyed.
 #pragma once
 
@@ -32,7 +33,11 @@ protected:
 private:
     explicit TcpThreadSocketClient(uint32_t id, std::string socketName);
     void ReaderLoop();
-    bool Pass();  // false: the reader must end
+    // One pass; false (with the reason) when the reader must end. The packets completed before
+    // a failure are in the shared queue all the same.
+    bool Pass(std::string* error);
+    // Main thread, after the reader ended on a failure.
+    void OnReaderFailed();
     void StopReader();
     void ReleaseQueued();
 
@@ -43,6 +48,7 @@ private:
     std::deque<std::shared_ptr<ByteBuffer>> m_tmpQueue;     // reader's own
     std::deque<std::shared_ptr<ByteBuffer>> m_reciveQueue;  // shared, under lockObj
     std::atomic<size_t> queued_{0};
+    std::atomic<bool> readerFailed_{false};  // set under lockObj: the reader ended, the shared queue holds the rest
     std::mutex lockObj;
     std::thread m_thread, m_killThread;
     std::mutex sleepMu_;

@@ -16,6 +16,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "launcher/resources/ResourcePath.h"
+#include "lua/Int64.h"
 
 namespace Game::Vek {
 
@@ -75,7 +76,7 @@ public:
     static void EnableDebugUWA(bool bEnable);
 
     // The binding's unsigned 64-bit switch as scripts set it (false at start).
-    static inline bool isUseUint64Userdata = false;
+    static inline bool& isUseUint64Userdata = lua::useUInt64Userdata;
 
     // ---- platform and build flags ----
     static bool isAndroid() { return ResourcePath::isAndroid; }

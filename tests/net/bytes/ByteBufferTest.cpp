@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log/Logger.h"
+#include "launcher/log/CustomLog.h"
 #include "net/bytes/ByteBuffer.h"
 #include "net/bytes/ByteMemoryCache.h"
 #include "net/bytes/WireSettings.h"
@@ -16,14 +17,23 @@ std::vector<uint8_t> Payload(const ByteBuffer& b) {
     return {s.begin(), s.begin() + b.intWriteIndex()};
 }
 
+// Lines of the engine log and of the script debugger log, in order; the debugger log's error
+// channel also on its own.
 struct LogCapture {
     std::vector<std::string> lines;
+    std::vector<std::string> debuggerErrors;
     int id;
     LogCapture() {
         vessa::Logger::SetStderrEnabled(false);
         id = vessa::Logger::AddThreadedCallback([this](auto& m, auto&, auto) { lines.push_back(m); });
+        CustomLog::SetDebuggerLog({[this](vessa::LogType type, std::string_view m) {
+                                       lines.emplace_back(m);
+                                       if (type == vessa::LogType::Error) debuggerErrors.emplace_back(m);
+                                   },
+                                   [](bool) {}});
     }
     ~LogCapture() {
+        CustomLog::ResetForTests();
         vessa::Logger::RemoveCallback(id);
         vessa::Logger::SetStderrEnabled(true);
     }
@@ -121,6 +131,21 @@ TEST_F(ByteBufferTest, OverlongStringRefused) {
 ByteBuffer Reader(V bytes, int readable = -1) {
     auto a = vessa::MakeByteArray(bytes.data(), bytes.size());
     return ByteBuffer(77, readable < 0 ? static_cast<int>(bytes.size()) : readable, a);
+}
+
+// Reader error lines go to the script debugger log's error channel, also with every log switch off.
+TEST_F(ByteBufferTest, ReaderErrorsReachTheDebuggerLogWhateverTheSwitches) {
+    LogCapture log;
+    CustomLog::EnableLogError(false);
+    CustomLog::EnableLogNormal(false);
+    ByteBuffer r = Reader({1, 2, 3});
+    EXPECT_EQ(r.ReadInt(), 0);
+    EXPECT_EQ(r.ReadString(), "");
+    r.set_intReadIndex(0);
+    EXPECT_EQ(r.ReadBytes()->size(), 0u);
+    EXPECT_EQ(log.debuggerErrors, (std::vector<std::string>{"ReadInt Length Error, cmd: 77",
+                                                            "ReadString Length Error, cmd: 77",
+                                                            "ReadBytes Length Error, cmd: 77"}));
 }
 
 // Readers: values, soft failures with their lines, and where the index stays.

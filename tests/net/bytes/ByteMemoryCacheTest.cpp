@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "net/bytes/ByteArrayHelper.h"
 #include "net/bytes/ByteMemoryCache.h"
 
@@ -49,6 +52,46 @@ TEST_F(PoolTest, ExhaustionAndCaps) {
     EXPECT_EQ(ByteMemoryCache::Queued(0), 2);
     EXPECT_EQ(ByteMemoryCache::GetBytes(1), a);  // first in, first out
     EXPECT_EQ(ByteMemoryCache::Created(0), 2);
+}
+
+// A second push of an array already in the pool is refused, so two takers never share it; once
+// taken again, the same array may come back.
+TEST_F(PoolTest, SecondPushOfTheSameArrayRefused) {
+    for (bool locked : {false, true}) {
+        ByteMemoryCache::set_useLock(locked);
+        ByteMemoryCache::InitCache(false);
+        auto a = ByteMemoryCache::GetBytes(10);
+        ByteMemoryCache::PushBytes(a);
+        ByteMemoryCache::PushBytes(a);
+        EXPECT_EQ(ByteMemoryCache::Queued(0), 1) << locked;
+        auto first = ByteMemoryCache::GetBytes(10), second = ByteMemoryCache::GetBytes(10);
+        EXPECT_EQ(first, a) << locked;
+        EXPECT_NE(second, a) << locked;
+        ByteMemoryCache::PushBytes(first);
+        EXPECT_EQ(ByteMemoryCache::Queued(0), 1) << locked;
+        ByteMemoryCache::InitCache(true);  // pre-filled arrays count as queued too
+        ByteMemoryCache::ResetCacheSize(4097, 2048, 1024, 256, 256, 128, 64, 16, 8);
+        auto taken = ByteMemoryCache::GetBytes(10);
+        ByteMemoryCache::PushBytes(taken);
+        ByteMemoryCache::PushBytes(taken);
+        EXPECT_EQ(ByteMemoryCache::Queued(0), 4096) << locked;
+        ByteMemoryCache::ResetCacheSize(4096, 2048, 1024, 256, 256, 128, 64, 16, 8);
+        // Many arrays in and out, each pushed twice: every one comes back once.
+        ByteMemoryCache::InitCache(false);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<vessa::ByteArray> taken;
+            for (int i = 0; i < 700; ++i) taken.push_back(ByteMemoryCache::GetBytes(10));
+            for (auto& t : taken) ByteMemoryCache::PushBytes(t);
+            for (size_t i = taken.size(); i-- > 0;) ByteMemoryCache::PushBytes(taken[i]);
+            EXPECT_EQ(ByteMemoryCache::Queued(0), 700) << locked;
+            std::set<const void*> back;
+            for (int i = 0; i < 700; ++i) back.insert(ByteMemoryCache::GetBytes(10).get());
+            EXPECT_EQ(back.size(), 700u) << locked;
+            for (auto& t : taken) ByteMemoryCache::PushBytes(t);
+        }
+    }
+    ByteMemoryCache::set_useLock(false);
+    ByteMemoryCache::InitCache(false);
 }
 
 // ReAllocBytes doubles, copies and hands the old array back.

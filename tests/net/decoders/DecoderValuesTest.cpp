@@ -29,7 +29,7 @@ const CodeRow kCodes[] = {
     {6, {0xFF, 0xFF, 0xFF, 0xFF}, "v == 4294967295"},
     {7, {0x80, 0, 0, 0}, "v == -2147483648"},
     {7, {0xFF, 0xFF, 0xFF, 0xFF}, "v == -1"},
-    {8, kFF8, "tostring(v) == '18446744073709551615' and getmetatable(v) == getmetatable(uint64.new(0))"},
+    {8, kFF8, "tostring(v) == '-1' and getmetatable(v) == getmetatable(int64.new(0))"},  // switch off
     {9, kFF8, "tostring(v) == '-1' and getmetatable(v) == getmetatable(int64.new(0))"},
     {10, {0, 5, 'h', 'e', 'l', 'l', 'o'}, "v == 'hello'"},
     {10, {0, 0}, "v == ''"},
@@ -127,6 +127,29 @@ TEST_F(DecoderFixture, EveryTypeCodeAsArrayElement) {
             EXPECT_EQ(b1->intReadIndex(), 2u);
         }
     }
+}
+
+// Guards the binding's unsigned 64-bit switch on code 8 in both decoders: off (the start value),
+// eight FF bytes arrive signed, -1; on, unsigned; code 9 stays signed either way.
+TEST_F(DecoderFixture, UnsignedSwitchDecidesCode8) {
+    Schemas("{ S1 = {{'u', 8}, {'s', 9}, {'a', 11, 8}} }");
+    Bytes body = kFF8;
+    body.insert(body.end(), kFF8.begin(), kFF8.end());
+    body.insert(body.end(), {0, 1});
+    body.insert(body.end(), kFF8.begin(), kFF8.end());
+    const char* sign = "getmetatable(int64.new(0))";
+    const char* unsign = "getmetatable(uint64.new(0))";
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        lua::useUInt64Userdata = on;
+        auto b1 = Body(1, body), b2 = Body(1, body);
+        std::string pred = std::string("tostring(t.u) == '") + (on ? "18446744073709551615" : "-1") +
+                           "' and getmetatable(t.u) == " + (on ? unsign : sign) + " and tostring(t.s) == '-1'" +
+                           " and getmetatable(t.s) == " + sign + " and getmetatable(t.a[1]) == " + (on ? unsign : sign);
+        EXPECT_TRUE(Holds(Binding(1, *b1), pred));
+        EXPECT_TRUE(Holds(Stack(1, *b2), pred));
+    }
+    lua::useUInt64Userdata = false;
 }
 
 // Guards the wire settings' prefix widths: with 4-byte prefixes strings and byte strings take an

@@ -53,6 +53,39 @@ TEST_P(Connection, ConnectReplaceDisconnect) {
     EXPECT_TRUE(second->WaitPeerClosed());
 }
 
+// A bad frame after good ones: the script receives every good packet, in order, then 103; a script
+// that tears down on 103 receives no packet after it.
+TEST_P(Connection, PacketsBeforeABadFrameThen103) {
+    GameServerFixture server;
+    ASSERT_TRUE(server.ok());
+    Run(std::string("GNW.useThread = ") + (GetParam() ? "true" : "false") +
+        "\n"
+        "seq = {} connected = false\n"
+        "GNW.onLuaMessage = function(list) for i = 1, #list do seq[#seq + 1] = 'p' .. list[i].cmd end end\n"
+        "GNW.onLuaTcpStateHandler = function(code, msg)\n"
+        "  seq[#seq + 1] = 'e' .. code\n"
+        "  GNW:Disconnect('teardown')\n"
+        "end\n"
+        "GNW:ConnectGame('127.0.0.1', " +
+        std::to_string(server.port()) + ", function() connected = true end)\n");
+    auto conn = server.Accept();
+    ASSERT_TRUE(conn);
+    ASSERT_TRUE(Pump([&] { return True("connected"); }));
+    std::vector<uint8_t> bytes;
+    for (uint32_t cmd : {51u, 52u, 53u}) {
+        auto f = vessa::test::ServerFrame(cmd, {1, 2});
+        bytes.insert(bytes.end(), f.begin(), f.end());
+    }
+    auto bad = vessa::test::ServerHeader(2, 5, 0);
+    bytes.insert(bytes.end(), bad.begin(), bad.end());
+    ASSERT_TRUE(conn->Send(bytes));
+    ASSERT_TRUE(Pump([&] { return True("seq[#seq] == 'e103'"); }));
+    Pump([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(True("table.concat(seq, ' ') == 'p51 p52 p53 e103'")) << Eval("table.concat(seq, ' ')").AsString();
+    EXPECT_TRUE(Logged("bad frame length 2"));
+    EXPECT_TRUE(conn->WaitPeerClosed());
+}
+
 INSTANTIATE_TEST_SUITE_P(Clients, Connection, ::testing::Bool(), [](const auto& info) {
     return info.param ? std::string("Threaded") : std::string("Polled");
 });

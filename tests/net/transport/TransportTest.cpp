@@ -1,10 +1,17 @@
 // Both game-server clients against the loopback fixture: one table of wire cases run on each.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "engine/log/Logger.h"
 #include "engine/player/Player.h"
+#include "launcher/log/CustomLog.h"
 #include "net/bytes/ByteMemoryCache.h"
 #include "net/transport/TcpSocketClient.h"
 #include "net/transport/TcpThreadSocketClient.h"
@@ -28,6 +35,7 @@ struct Harness {
     std::shared_ptr<TcpClientBase> client;
     std::vector<Received> got;
     std::vector<std::pair<int, std::string>> events;
+    std::vector<std::string> order;  // "p<cmd>" per packet, "e<code>" per event, as they came
     bool connected = false;
 
     explicit Harness(bool threaded) {
@@ -49,9 +57,13 @@ struct Harness {
         client->set_onMessage([this](uint32_t cmd, std::shared_ptr<ByteBuffer> b) {
             auto* p = b->ReadPointer();
             got.push_back({cmd, std::vector<uint8_t>(p, p + b->intReadDataSize())});
+            order.push_back("p" + std::to_string(cmd));
             b->Release();
         });
-        client->set_onStateHandler([this](int code, const std::string& msg) { events.emplace_back(code, msg); });
+        client->set_onStateHandler([this](int code, const std::string& msg) {
+            events.emplace_back(code, msg);
+            order.push_back("e" + std::to_string(code));
+        });
         client->set_onConnected([this] { connected = true; });
     }
     // Runs frames (each also updates the client) until `done` or the deadline.
@@ -72,6 +84,34 @@ struct Harness {
         EXPECT_TRUE(conn);
         EXPECT_TRUE(PumpUntil([&] { return connected; }));
         return conn;
+    }
+};
+
+// A loopback listener that never accepts, with its accept queue filled: a further connect to it
+// stays in progress (the kernel drops its handshake) until cancelled.
+struct StalledListener {
+    int fd = -1;
+    int port = 0;
+    std::vector<int> fillers;
+    StalledListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 0) != 0) return;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        for (int i = 0; i < 3; ++i) {
+            int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), len);
+            fillers.push_back(c);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ~StalledListener() {
+        for (int c : fillers) ::close(c);
+        if (fd >= 0) ::close(fd);
     }
 };
 
@@ -201,6 +241,98 @@ TEST_P(TransportTest, BrokenFramesDisconnect) {
     }
 }
 
+// Good frames before a bad one, in the same segment or 10 ms earlier, all reach the handler in
+// order before event 103; the client logs why it broke the connection.
+TEST_P(TransportTest, PacketsBeforeABadFrameAreDelivered) {
+    std::vector<uint8_t> badZip = ServerHeader(7 + 4, 12, 1);
+    badZip.insert(badZip.end(), {1, 2, 3, 4});
+    std::vector<uint8_t> cmdZero = ServerHeader(7 + 2, 0, 0);
+    cmdZero.insert(cmdZero.end(), {1, 2});
+    std::vector<uint8_t> varied(3000);
+    for (size_t i = 0; i < varied.size(); ++i) varied[i] = static_cast<uint8_t>((i * 31) ^ (i >> 3));
+    std::vector<uint8_t> truncatedZip = ServerFrame(13, varied, true);
+    truncatedZip.resize(truncatedZip.size() - 5);
+    uint8_t* len = truncatedZip.data();
+    uint32_t total = static_cast<uint32_t>(truncatedZip.size());
+    len[0] = static_cast<uint8_t>(total >> 24), len[1] = static_cast<uint8_t>(total >> 16);
+    len[2] = static_cast<uint8_t>(total >> 8), len[3] = static_cast<uint8_t>(total);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"total below header", ServerHeader(3, 5, 0), "bad frame length 3"},
+        {"total near 2^31", ServerHeader(0x7FFFFFF0, 5, 0), "bad frame length"},
+        {"over the receive cap", ServerHeader(WireSettings::intMaxRecvFrameLen + 1, 5, 0), "bad frame length"},
+        {"command 0 with a body", cmdZero, "command 0"},
+        {"garbage zlib", badZip, "does not inflate"},
+        {"truncated zlib", truncatedZip, "does not inflate"},
+    };
+    std::vector<std::string> errors;
+    CustomLog::SetDebuggerLog({[&](vessa::LogType type, std::string_view m) {
+                                   if (type == vessa::LogType::Error) errors.emplace_back(m);
+                               },
+                               [](bool) {}});
+    for (auto gap : {0ms, 10ms}) {
+        for (auto& c : cases) {
+            std::string name = std::string(c.name) + (gap.count() ? " after a gap" : "");
+            errors.clear();
+            GameServerFixture server;
+            Harness h(GetParam());
+            auto conn = h.Connect(server);
+            ASSERT_TRUE(conn) << name;
+            std::vector<uint8_t> good;
+            for (uint32_t cmd : {31u, 32u, 33u}) {
+                auto f = ServerFrame(cmd, {static_cast<uint8_t>(cmd)}, cmd == 32);
+                good.insert(good.end(), f.begin(), f.end());
+            }
+            if (gap.count()) {
+                ASSERT_TRUE(conn->Send(good)) << name;
+                std::this_thread::sleep_for(gap);
+                ASSERT_TRUE(conn->Send(c.bytes)) << name;
+            } else {
+                good.insert(good.end(), c.bytes.begin(), c.bytes.end());
+                ASSERT_TRUE(conn->Send(good)) << name;
+            }
+            ASSERT_TRUE(h.PumpUntil([&] { return !h.events.empty(); })) << name;
+            h.PumpUntil([] { return false; }, 50ms);
+            EXPECT_EQ(h.order, (std::vector<std::string>{"p31", "p32", "p33", "e103"})) << name;
+            EXPECT_EQ(h.events[0].second, "===Socket Receive Data Execption====") << name;
+            EXPECT_EQ(h.client->connectState(), TcpLuaSocket::ConnectState::Disconnect) << name;
+            bool logged = false;
+            for (auto& e : errors) logged = logged || e.find(c.reason) != std::string::npos;
+            EXPECT_TRUE(logged) << name;
+        }
+    }
+    CustomLog::ResetForTests();
+}
+
+// A handler that disconnects on the first of several queued packets gets no further packet, and
+// the client's own DoDisconnect reports only its text.
+TEST_P(TransportTest, HandlerDisconnectDeliversNothingAfter) {
+    GameServerFixture server;
+    Harness h(GetParam());
+    auto conn = h.Connect(server);
+    ASSERT_TRUE(conn);
+    h.client->set_onMessage([&](uint32_t cmd, std::shared_ptr<ByteBuffer> b) {
+        h.order.push_back("p" + std::to_string(cmd));
+        b->Release();
+        h.client->DoDisconnect("stop");
+    });
+    std::vector<uint8_t> bytes;
+    for (uint32_t cmd : {41u, 42u}) {
+        auto f = ServerFrame(cmd, {1});
+        bytes.insert(bytes.end(), f.begin(), f.end());
+    }
+    bytes.insert(bytes.end(), {0, 0, 0, 3, 0, 5, 0});  // and a bad frame
+    ASSERT_TRUE(conn->Send(bytes));
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.order.empty(); }));
+    h.PumpUntil([] { return false; }, 100ms);
+    EXPECT_EQ(h.order, (std::vector<std::string>{"p41", "e103"}));
+    ASSERT_EQ(h.events.size(), 1u);
+    EXPECT_EQ(h.events[0].second, "stop");
+}
+
 // DoDisconnect reports 103 with its text once; nothing follows from that client.
 TEST_P(TransportTest, DoDisconnect) {
     GameServerFixture server;
@@ -234,6 +366,26 @@ TEST_P(TransportTest, RefusedConnect) {
     auto conn = h.Connect(server);
     ASSERT_TRUE(conn);
     EXPECT_EQ(h.client->intFailConnectCount(), 0);
+}
+
+// A send while the connect is still in progress fails the send and ends the attempt: one event
+// 102, state OffLine, no connect failure counted, and nothing more from the abandoned connect.
+TEST_P(TransportTest, SendWhileConnecting) {
+    StalledListener stalled;
+    ASSERT_GT(stalled.port, 0);
+    Harness h(GetParam());
+    h.client->SendConnect("127.0.0.1", stalled.port, 4);
+    ASSERT_EQ(h.client->connectState(), TcpLuaSocket::ConnectState::Connnecting);
+    auto b = std::make_shared<ByteBuffer>(1, 0);
+    b->WriteByte(1);
+    h.client->SendMessage(2, b);
+    b->Release();
+    h.PumpUntil([] { return false; }, 300ms);
+    ASSERT_EQ(h.events.size(), 1u);
+    EXPECT_EQ(h.events[0].first, 102);
+    EXPECT_EQ(h.client->connectState(), TcpLuaSocket::ConnectState::OffLine);
+    EXPECT_EQ(h.client->intFailConnectCount(), 0);
+    EXPECT_FALSE(h.connected);
 }
 
 // The polled client delivers at most maxReceivePerFrame packets per update.

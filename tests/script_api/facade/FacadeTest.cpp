@@ -131,6 +131,16 @@ TEST_F(FacadeTest, KelpIsFalseWithoutALauncher) {
     EXPECT_TRUE(vm.Get<bool>("VESSA_TARNIX_BUILD"));
 }
 
+// Guards that isUseUint64Userdata is the binding's own switch, which the decoders follow.
+TEST_F(FacadeTest, Uint64SwitchIsTheBindingsSwitch) {
+    CoreVm vm;
+    EXPECT_FALSE(vm.Get<bool>("Game.Vek.CSToLuaInterManager.isUseUint64Userdata"));
+    vm.Run("Game.Vek.CSToLuaInterManager.isUseUint64Userdata = true");
+    EXPECT_TRUE(lua::useUInt64Userdata);
+    lua::useUInt64Userdata = false;
+    EXPECT_FALSE(vm.Get<bool>("Game.Vek.CSToLuaInterManager.isUseUint64Userdata"));
+}
+
 struct PadCase {
     int width, height;
     float dpi;
