@@ -24,8 +24,7 @@ namespace {
 void CheckCapped(ByteView in, size_t cap) {
     Bytes out;
     bool ok = ZlibCompress::DecompressCapped(in.data(), in.size(), cap, out);
-    FUZZ_CHECK(out.size() <= cap || !ok);  // a refused inflate may keep what it had, but never past the cap
-    FUZZ_CHECK(out.size() <= cap);
+    FUZZ_CHECK(out.size() <= cap);  // success or not, never more than the cap
     auto whole = ZlibCompress::DecompressBytes(in);
     if (ok) {
         FUZZ_CHECK(whole && *whole == out);
