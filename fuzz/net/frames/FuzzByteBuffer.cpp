@@ -58,7 +58,7 @@ void RoundTrip(Input& in) {
     std::vector<Written> log;
     while (in.more() && log.size() < 64) {
         uint8_t op = in.Byte();
-        Written e{static_cast<Kind>(op % 16)};
+        Written e{static_cast<Kind>(op % 16), 0, {}};
         switch (e.kind) {
             case Kind::Bool: e.number = in.Byte() & 1; w.WriteBoolean(e.number); break;
             case Kind::Byte: e.number = in.Byte(); w.WriteByte(uint8_t(e.number)); break;
