@@ -87,14 +87,28 @@ case "$cmd" in
     # clang 14 cannot emit its function-type check for some coroutine frames; leave that one out.
     export CFLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function"
     export CXXFLAGS="$CFLAGS"
-    build_in build/fuzz -DVESSA_FUZZ=ON -DVESSA_TESTS=OFF -DVESSA_BENCH=OFF
+    # Undefined behaviour is fatal: the first report stops the target like a crash (libFuzzer keeps
+    # the input), so the run fails instead of printing and going on.
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    configure build/fuzz -DVESSA_FUZZ=ON -DVESSA_TESTS=OFF -DVESSA_BENCH=OFF
+    # A tree configured earlier keeps its cached flags: give it today's.
+    cmake build/fuzz -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" >/dev/null
+    cmake --build build/fuzz -j "$JOBS"
+    artifacts="$ROOT/build/fuzz/artifacts"; mkdir -p "$artifacts"
+    failed=()
     for f in $(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort); do
       name=$(basename "$f"); corpus="$ROOT/fuzz/corpus/$name"; work=$(mktemp -d)
       if [ -d "$corpus" ]; then cp -r "$corpus"/. "$work"/; fi
       echo "== $name (${secs}s)"
-      "$f" -max_total_time="$secs" -rss_limit_mb=2048 "$work" 2>&1 | tail -n 2
-      rm -rf "$work"
+      if "$f" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" \
+          "$work" >"$work.log" 2>&1; then
+        tail -n 2 "$work.log"
+      else
+        tail -n 60 "$work.log"; failed+=("$name")
+      fi
+      rm -rf "$work" "$work.log"
     done
+    if ((${#failed[@]})); then echo "fuzzing failed: ${failed[*]} (inputs in $artifacts)"; exit 1; fi
     echo "fuzzing done" ;;
   *) sed -n '2,11p' "$0"; exit 2 ;;
 esac

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -41,15 +43,37 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// JSON has no infinities or NaN: those floats are written as the texts "Infinity", "-Infinity", "NaN".
+nlohmann::ordered_json FloatValue(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    return f;
+}
+
+bool ReadFloat(const nlohmann::ordered_json& v, float* out) {
+    if (v.is_number()) {
+        *out = v.get<float>();
+        return true;
+    }
+    if (!v.is_string()) return false;
+    const std::string& t = v.get_ref<const std::string&>();
+    if (t == "NaN") *out = std::numeric_limits<float>::quiet_NaN();
+    else if (t == "Infinity") *out = std::numeric_limits<float>::infinity();
+    else if (t == "-Infinity") *out = -std::numeric_limits<float>::infinity();
+    else return false;
+    return true;
+}
+
 bool SaveLocked(Store& s) {
     if (s.path.empty()) return true;
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (auto& [k, v] : s.values) {
         if (auto* i = std::get_if<int>(&v)) j[k] = {{"t", "i"}, {"v", *i}};
-        else if (auto* f = std::get_if<float>(&v)) j[k] = {{"t", "f"}, {"v", *f}};
+        else if (auto* f = std::get_if<float>(&v)) j[k] = {{"t", "f"}, {"v", FloatValue(*f)}};
         else j[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
     }
-    std::string text = j.dump(1);
+    // JSON cannot hold invalid UTF-8: such bytes in a key or text are written as U+FFFD.
+    std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string tmp = s.path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -89,7 +113,7 @@ void LoadLocked(Store& s) {
         std::string t = e["t"].is_string() ? e["t"].get<std::string>() : "";
         const auto& v = e["v"];
         if (t == "i" && v.is_number_integer()) s.values[k] = v.get<int>();
-        else if (t == "f" && v.is_number()) s.values[k] = v.get<float>();
+        else if (float f; t == "f" && ReadFloat(v, &f)) s.values[k] = f;
         else if (t == "s" && v.is_string()) s.values[k] = v.get<std::string>();
     }
 }

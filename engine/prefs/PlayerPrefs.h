@@ -1,7 +1,9 @@
 // Persistent preferences: integers, floats and texts by key, kept in one JSON file in the device's
 // data folder. Saving writes a temporary file, flushes it and renames it over the store, so a crash
 // in the middle of a save leaves the previous store readable. Before Open the store is in memory
-// only. A read with the wrong type gives the default, as the engine does. Thread-safe.
+// only. A read with the wrong type gives the default, as the engine does. Infinite and NaN floats are
+// kept (as the texts "Infinity", "-Infinity", "NaN"); a key or text with invalid UTF-8 is stored with
+// those bytes as U+FFFD, since the file is JSON. Thread-safe.
 #pragma once
 
 #include <functional>

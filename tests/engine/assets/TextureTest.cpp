@@ -76,6 +76,32 @@ TEST_F(TextureTest, BadImageLeavesTextureAlone) {
     EXPECT_FALSE(ImageDecoder::Probe(bad[1]));
 }
 
+// Guards the decoder against empty IDAT chunks before the image data: legal PNG, which the decoder
+// behind ImageDecoder answers with a memcpy to a null pointer (undefined behaviour; the sanitizer
+// build stops on it). The image must decode exactly as without them, also when the last one is cut.
+TEST_F(TextureTest, EmptyDataChunksBeforeTheImageData) {
+    auto png = test::MakePng(3, 2, TopDownPixels());
+    auto plain = ImageDecoder::Decode(png);
+    ASSERT_TRUE(plain);
+    const std::vector<uint8_t> emptyIdat = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    const size_t afterHeader = 8 + 12 + 13;  // signature, IHDR
+    ASSERT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    for (int copies : {1, 2}) {
+        SCOPED_TRACE(copies);
+        std::vector<uint8_t> odd(png.begin(), png.begin() + afterHeader);
+        for (int i = 0; i < copies; ++i) odd.insert(odd.end(), emptyIdat.begin(), emptyIdat.end());
+        odd.insert(odd.end(), png.begin() + afterHeader, png.end());
+        auto img = ImageDecoder::Decode(odd);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width, 3);
+        EXPECT_EQ(img->rgba, plain->rgba);
+    }
+    // An empty IDAT that is the last, cut chunk: no image, no fault.
+    std::vector<uint8_t> cut(png.begin(), png.begin() + afterHeader);
+    cut.insert(cut.end(), emptyIdat.begin(), emptyIdat.begin() + 8);
+    EXPECT_FALSE(ImageDecoder::Decode(cut));
+}
+
 // Guards against markNonReadable keeping the pixel copy (memory) or losing the size.
 TEST_F(TextureTest, NonReadableDropsPixels) {
     Texture2D tex;

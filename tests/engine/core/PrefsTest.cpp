@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/player/Player.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -72,6 +74,29 @@ TEST_F(PrefsTest, CrashDuringSaveKeepsOldStore) {
     PlayerPrefs::Close();
     PlayerPrefs::Open(store());
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+}
+
+// Guards the save against values JSON cannot hold as they are (both found by fuzz_player_prefs): a
+// text or key with invalid UTF-8 made every save throw (the store was never written again, and a
+// close at exit ended the process), and infinite or NaN floats were written as null and lost on the
+// next open. Now the save succeeds, the invalid bytes come back as U+FFFD and the floats as set.
+TEST_F(PrefsTest, ValuesJsonCannotHoldAsTheyAre) {
+    PlayerPrefs::Open(store());
+    PlayerPrefs::SetInt("level", 7);
+    PlayerPrefs::SetString("token", "ab\xff");
+    PlayerPrefs::SetInt("k\xc3", 3);
+    PlayerPrefs::SetFloat("inf", std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetFloat("-inf", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(store());
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("token"), "ab\xef\xbf\xbd");
+    EXPECT_EQ(PlayerPrefs::GetInt("k\xef\xbf\xbd"), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlayerPrefs::GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1)));
 }
 
 // A corrupt store is treated as empty, not as a crash.
