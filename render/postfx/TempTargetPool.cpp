@@ -17,6 +17,7 @@ RenderTexture* TempTargetPool::Get(int width, int height, int depthBuffer, vessa
     rt->set_wrapMode(wrap);
     rt->set_name(std::string(name));
     taken_.emplace_back(rt);
+    ++handedOut_;
     return rt;
 }
 

@@ -28,7 +28,9 @@ public:
     void Release(vessa::RenderTexture* target);
     void ReleaseAll();
     int outstanding() const { return static_cast<int>(taken_.size()); }
+    int handedOut() const { return handedOut_; }  // targets handed out since the pool was made
 
 private:
     std::vector<vessa::Ref<vessa::RenderTexture>> taken_;
+    int handedOut_ = 0;
 };
