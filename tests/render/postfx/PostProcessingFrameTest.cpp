@@ -328,3 +328,39 @@ TEST_F(PostProcessingFrameTest, DepthCopyModeAndTheSharedDepthState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards against the pre-cull step fighting the water or DepthCopyMode over the depth-texture mode.
+TEST_F(PostProcessingFrameTest, PreCullDepthMode) {
+    Activate(K::DepthOfField);
+    post->OnPreCull();
+    EXPECT_EQ(camera->depthTextureMode(), vessa::DepthTextureMode_Depth);
+    auto r = post->depthOfFiledSettings();
+    r.enabled = false;
+    post->set_depthOfFiledSettings(r);
+    post->ShowDepthOfFiledEffect(false);
+    post->set_enabled(true);  // CheckOneShow turned it off
+    ASSERT_FALSE(post->depthOfFiledEffect->Active());
+    RefractionDepthFlag::set_cameraDepth(true);
+    camera->set_depthTextureMode(vessa::DepthTextureMode_Depth);  // as the water does
+    post->OnPreCull();
+    EXPECT_EQ(camera->depthTextureMode(), vessa::DepthTextureMode_Depth) << "the water keeps its depth";
+    RefractionDepthFlag::set_cameraDepth(false);
+    post->OnPreCull();
+    EXPECT_EQ(camera->depthTextureMode(), vessa::DepthTextureMode_None);
+}
+
+// Guards against the component not being driven by the camera: a real frame of the Player runs the
+// image hook, which draws the combining pass and leaves no temporary out.
+TEST_F(PostProcessingFrameTest, RealCameraFrame) {
+    Activate(K::Bloom);
+    player.Step(1.0f / 60);
+    bool uberDrawn = false;
+    for (const auto& e : vessa::DrawLog::entries()) uberDrawn |= e.what == "Hidden/Uber";
+    EXPECT_TRUE(uberDrawn) << vessa::DrawLog::Text();
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"Bloom"}));
+    EXPECT_TRUE(RenderTexture::outstandingTemporaries().empty());
+}
+
+}  // namespace
