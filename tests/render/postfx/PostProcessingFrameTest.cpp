@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/RenderErrors.h"
 #include "engine/assets/RenderLedger.h"
 #include "engine/assets/Shader.h"
 #include "engine/core/GameObject.h"
@@ -115,6 +116,8 @@ protected:
         destination = Object::New<RenderTexture>(64, 32, 0);
     }
     void TearDown() override {
+        EXPECT_TRUE(vessa::RenderErrors::empty()) << vessa::RenderErrors::Text();
+        vessa::RenderErrors::Clear();
         PostProcessingBehaviour::effectMaker() = nullptr;
         ShaderManager::Instance().ClearAll();
         RefractionDepthFlag::set_cameraDepth(false);
