@@ -28,9 +28,12 @@ Material* PostEffectBase::GenerateMaterial(std::string_view name) {
     return vessa::Object::New<Material>(shader);
 }
 
-bool PostEffectBase::OnRenderImage(vessa::RenderTexture*, vessa::RenderTexture*, Material*) { return false; }
+bool PostEffectBase::OnRenderImage(vessa::RenderTexture*, vessa::RenderTexture*, Material*) {
+    return false;
+}
 
-bool PostEffectBase::OnRenderImage2(vessa::RenderTexture*, vessa::RenderTexture*, vessa::RenderTexture*, Material*) {
+bool PostEffectBase::OnRenderImage2(vessa::RenderTexture*, vessa::RenderTexture*, vessa::RenderTexture*,
+                                    Material*) {
     return false;
 }
 

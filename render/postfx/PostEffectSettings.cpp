@@ -2,6 +2,10 @@
 
 #include "engine/math/Mathf.h"
 
-float BloomSettings::thresholdLinear() const { return vessa::Mathf::GammaToLinearSpace(threshold); }
+float BloomSettings::thresholdLinear() const {
+    return vessa::Mathf::GammaToLinearSpace(threshold);
+}
 
-void BloomSettings::set_thresholdLinear(float value) { threshold = vessa::Mathf::LinearToGammaSpace(value); }
+void BloomSettings::set_thresholdLinear(float value) {
+    threshold = vessa::Mathf::LinearToGammaSpace(value);
+}

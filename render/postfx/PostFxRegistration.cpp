@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/assets/AssetBundle.h"
-#include "lua/Binding.h"
 #include "engine/core/TypeRegistry.h"
+#include "lua/Binding.h"
 #include "render/postfx/PostEffectSettings.h"
 #include "render/postfx/PostProcessingBehaviour.h"
 #include "render/postfx/ShaderManager.h"
@@ -29,7 +29,8 @@ void RegisterShaderManager(lua::Registry& reg) {
         .Method("IsReady", &SM::IsReady)
         .Method("LoadShaderFromAssetbundle",
                 [](SM& m, vessa::AssetBundle* bundle) {
-                    if (!bundle) throw std::invalid_argument("ShaderManager.LoadShaderFromAssetbundle: bundle is nil");
+                    if (!bundle)
+                        throw std::invalid_argument("ShaderManager.LoadShaderFromAssetbundle: bundle is nil");
                     m.LoadShaderFromAssetbundle(*bundle);
                 })
         .Method("AddShader", [](SM& m, Opt n, vessa::Shader* s) { m.AddShader(Name(n, "AddShader"), s); })
@@ -180,10 +181,10 @@ void RegisterComponent(lua::Registry& reg) {
         .Method("OnClearTargetBuffers", &P::OnClearTargetBuffers)
         .Method("BeginSplitScreen", &P::BeginSplitScreen);
     // Record fields and properties read copies and store copies; Show switches one effect.
-#define VESSA_POSTFX_SCRIPT(kind, effect, S, record, prop, show)                 \
-    c.Property(#record, [](const P& p) { return p.record; },                    \
-               [](P& p, const S& v) { p.record = v; });                         \
-    c.Property(#prop, &P::prop, [](P& p, const S& v) { p.set_##prop(v); });     \
+#define VESSA_POSTFX_SCRIPT(kind, effect, S, record, prop, show)                               \
+    c.Property(                                                                                \
+        #record, [](const P& p) { return p.record; }, [](P& p, const S& v) { p.record = v; }); \
+    c.Property(#prop, &P::prop, [](P& p, const S& v) { p.set_##prop(v); });                    \
     c.Method(#show, &P::show);
     VESSA_POSTFX_EFFECTS(VESSA_POSTFX_SCRIPT)
 #undef VESSA_POSTFX_SCRIPT
@@ -197,4 +198,6 @@ void RegisterPostFx(lua::Registry& reg) {
     RegisterComponent(reg);
 }
 
-void RegisterPostFxTypes() { vessa::TypeRegistry::Register<PostProcessingBehaviour>(); }
+void RegisterPostFxTypes() {
+    vessa::TypeRegistry::Register<PostProcessingBehaviour>();
+}

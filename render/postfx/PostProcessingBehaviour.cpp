@@ -22,7 +22,8 @@ PostProcessingBehaviour::EffectMaker& PostProcessingBehaviour::effectMaker() {
     return maker;
 }
 
-PostProcessingBehaviour::PostProcessingBehaviour() : ID_GlobalDepthTexture(vessa::Shader::PropertyToID("_CameraDepthTexture")) {}
+PostProcessingBehaviour::PostProcessingBehaviour()
+    : ID_GlobalDepthTexture(vessa::Shader::PropertyToID("_CameraDepthTexture")) {}
 
 PostProcessingBehaviour::~PostProcessingBehaviour() = default;
 
@@ -51,27 +52,27 @@ void PostProcessingBehaviour::SwitchOff(std::unique_ptr<PostEffect<S>>& effect, 
     effect->set_Active(false);
 }
 
-#define VESSA_POSTFX_DEFINE(kind, effect, S, record, prop, show)        \
-    void PostProcessingBehaviour::set_##prop(S value) {                 \
-        record = std::move(value);                                      \
-        if (effect) effect->OnValidate(record);                         \
-    }                                                                   \
-    void PostProcessingBehaviour::show(bool value) {                    \
-        if constexpr (PostEffectKind::kind == PostEffectKind::ScreenColorAdjust || \
+#define VESSA_POSTFX_DEFINE(kind, effect, S, record, prop, show)                      \
+    void PostProcessingBehaviour::set_##prop(S value) {                               \
+        record = std::move(value);                                                    \
+        if (effect) effect->OnValidate(record);                                       \
+    }                                                                                 \
+    void PostProcessingBehaviour::show(bool value) {                                  \
+        if constexpr (PostEffectKind::kind == PostEffectKind::ScreenColorAdjust ||    \
                       PostEffectKind::kind == PostEffectKind::ScreenColorAdjustNight) \
-            record.enabled = value;                                     \
-        if (effect) {                                                   \
-            if constexpr (PostEffectKind::kind == PostEffectKind::WaterWave || \
-                          PostEffectKind::kind == PostEffectKind::ScreenWater || \
-                          PostEffectKind::kind == PostEffectKind::ScreenWaterDrop) \
-                if (value && effect->Active()) effect->OnEnable();      \
-            effect->set_Active(value);                                  \
-        } else if (value) {                                             \
-            Make(PostEffectKind::kind, effect);                         \
-            effect->OnValidate(record);                                 \
-            effect->set_Active(true);                                   \
-        }                                                               \
-        CheckOneShow();                                                 \
+            record.enabled = value;                                                   \
+        if (effect) {                                                                 \
+            if constexpr (PostEffectKind::kind == PostEffectKind::WaterWave ||        \
+                          PostEffectKind::kind == PostEffectKind::ScreenWater ||      \
+                          PostEffectKind::kind == PostEffectKind::ScreenWaterDrop)    \
+                if (value && effect->Active()) effect->OnEnable();                    \
+            effect->set_Active(value);                                                \
+        } else if (value) {                                                           \
+            Make(PostEffectKind::kind, effect);                                       \
+            effect->OnValidate(record);                                               \
+            effect->set_Active(true);                                                 \
+        }                                                                             \
+        CheckOneShow();                                                               \
     }
 VESSA_POSTFX_EFFECTS(VESSA_POSTFX_DEFINE)
 #undef VESSA_POSTFX_DEFINE
@@ -97,11 +98,11 @@ void PostProcessingBehaviour::OnEnable() {
 #undef VESSA_POSTFX_MAKE
     pool_ = std::make_unique<TempTargetPool>();
     for (TempTargetPool** f : {&advancebloomEffect->renderTextureFactory, &bloomEffect->renderTextureFactory,
-                               &depthOfFiledEffect->renderTextureFactory, &radialBlurEffect->renderTextureFactory,
-                               &godRayEffect->renderTextureFactory})
+                               &depthOfFiledEffect->renderTextureFactory,
+                               &radialBlurEffect->renderTextureFactory, &godRayEffect->renderTextureFactory})
         *f = pool_.get();
-    for (PostEffectBase* e : std::initializer_list<PostEffectBase*>{globalFogEffect.get(), depthOfFiledEffect.get(),
-                                                                    distortEffect.get(), godRayEffect.get()})
+    for (PostEffectBase* e : std::initializer_list<PostEffectBase*>{
+             globalFogEffect.get(), depthOfFiledEffect.get(), distortEffect.get(), godRayEffect.get()})
         e->camera = mainCamera;
     OnValidate();
 }
@@ -166,7 +167,8 @@ void PostProcessingBehaviour::OnDestroy() {
 void PostProcessingBehaviour::OnPreCull() {
     vessa::Camera* cam = mainCamera.Get();
     if (!cam) return;
-    bool wantsDepth = (depthOfFiledEffect && depthOfFiledEffect->Active()) || (godRayEffect && godRayEffect->Active());
+    bool wantsDepth =
+        (depthOfFiledEffect && depthOfFiledEffect->Active()) || (godRayEffect && godRayEffect->Active());
     if (wantsDepth) {
         if (!m_DepthTextureEnabled) cam->set_depthTextureMode(vessa::DepthTextureMode_Depth);
     } else if (!RefractionDepthFlag::cameraDepth()) {
@@ -321,7 +323,8 @@ void PostProcessingBehaviour::OnCustomRenderImage(RenderTexture* source, RenderT
     draws(screenWaterEffect, m_ScreenWaterSettings, true);
     draws(screenWaterDropEffect, m_ScreenWaterDropSettings, true);
     combines(sharpenEffect, m_SharpenSettings);
-    if (active(grayScreenEffect) && grayScreenEffect->settings.uberGray) combines(grayScreenEffect, m_grayScreenSettings);
+    if (active(grayScreenEffect) && grayScreenEffect->settings.uberGray)
+        combines(grayScreenEffect, m_grayScreenSettings);
     combines(radialBlurEffect, m_RadialBlurSettings);
     combines(godRayEffect, m_godRaySettings);
 

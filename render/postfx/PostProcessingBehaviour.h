@@ -27,36 +27,36 @@
 
 // Kind, effect field, record type, record field, record property, Show operation; in the order the
 // component creates its effects.
-#define VESSA_POSTFX_EFFECTS(X)                                                                              \
-    X(DepthOfField, depthOfFiledEffect, DepthOfFiledSettings, m_DepthOfFiledSettings, depthOfFiledSettings,   \
-      ShowDepthOfFiledEffect)                                                                                 \
-    X(Blur, blurEffect, BlurSettings, m_BlurSetting, blurSetting, ShowBlurEffect)                             \
-    X(Bloom, bloomEffect, BloomSettings, m_BloomSettings, bloomSettings, ShowBloomEffect)                     \
-    X(AdvanceBloom, advancebloomEffect, AdvanceBloomSettings, m_advanceBloomSettings, advanceBloomSettings,   \
-      ShowAdvanceBloomEffect)                                                                                 \
-    X(Distort, distortEffect, DistortSettings, m_DistortSettings, distortSettings, ShowDistortEffect)         \
-    X(RadialBlur, radialBlurEffect, RadialBlurSettings, m_RadialBlurSettings, radialBlurSettings,             \
-      ShowRadialBlurEffect)                                                                                   \
-    X(GlobalFog, globalFogEffect, FogSettings, m_FogSettings, fogSettings, ShowGlobalFogEffect)               \
-    X(WaterWave, waterWaveEffect, WaterWaveSettings, m_WaterWaveSettings, waterWaveSettings,                  \
-      ShowWaterWaveEffect)                                                                                    \
-    X(GodRay, godRayEffect, GodRaySettings, m_godRaySettings, godRaySettings, ShowGodRayEffect)               \
-    X(Sharpen, sharpenEffect, SharpenSettings, m_SharpenSettings, sharpenSettings, ShowSharpenEffect)         \
-    X(ScreenColorAdjust, screenColorAdjustEffect, ScreenColorAdjustSettings, m_ScreenColorAdjustSettings,     \
-      screenColorAdjustSettings, ShowScreenColorAdjustEffect)                                                 \
-    X(ScreenColorAdjustNight, screenColorAdjustNightEffect, ScreenColorAdjustSettings,                        \
-      m_ScreenColorNightAdjustSettings, screenColorAdjustNightSettings, ShowScreenColorAdjustNightEffect)     \
-    X(ScreenVignette, screenVignetteEffect, ScreenVignetteSettings, m_ScreenVignetteSettings,                 \
-      screenVignetteSettings, ShowScreenVignetteEffect)                                                       \
-    X(ScreenWater, screenWaterEffect, ScreenWaterSettings, m_ScreenWaterSettings, screenWaterSettings,        \
-      ShowScreenWaterEffect)                                                                                  \
-    X(ScreenWaterDrop, screenWaterDropEffect, ScreenWaterDropSettings, m_ScreenWaterDropSettings,             \
-      screenWaterDropSettings, ShowScreenWaterDropEffect)                                                     \
-    X(Drunk, drunkEffect, DrunkSettings, m_DrunkSettings, drunkSettings, ShowDrunkEffect)                     \
-    X(FXAA, fxaaEffect, FXAASettings, m_FXAASettings, fxaaSettings, ShowFXAAEffectEffect)                     \
-    X(GrayScreen, grayScreenEffect, GrayScreenSettings, m_grayScreenSettings, grayScreenSettings,             \
-      ShowGrayScreenEffect)                                                                                   \
-    X(SourceAlpha, sourceAlphaEffect, SourceAlphaSettings, m_sourceAlphaSettings, sourceAlphaSettings,        \
+#define VESSA_POSTFX_EFFECTS(X)                                                                             \
+    X(DepthOfField, depthOfFiledEffect, DepthOfFiledSettings, m_DepthOfFiledSettings, depthOfFiledSettings, \
+      ShowDepthOfFiledEffect)                                                                               \
+    X(Blur, blurEffect, BlurSettings, m_BlurSetting, blurSetting, ShowBlurEffect)                           \
+    X(Bloom, bloomEffect, BloomSettings, m_BloomSettings, bloomSettings, ShowBloomEffect)                   \
+    X(AdvanceBloom, advancebloomEffect, AdvanceBloomSettings, m_advanceBloomSettings, advanceBloomSettings, \
+      ShowAdvanceBloomEffect)                                                                               \
+    X(Distort, distortEffect, DistortSettings, m_DistortSettings, distortSettings, ShowDistortEffect)       \
+    X(RadialBlur, radialBlurEffect, RadialBlurSettings, m_RadialBlurSettings, radialBlurSettings,           \
+      ShowRadialBlurEffect)                                                                                 \
+    X(GlobalFog, globalFogEffect, FogSettings, m_FogSettings, fogSettings, ShowGlobalFogEffect)             \
+    X(WaterWave, waterWaveEffect, WaterWaveSettings, m_WaterWaveSettings, waterWaveSettings,                \
+      ShowWaterWaveEffect)                                                                                  \
+    X(GodRay, godRayEffect, GodRaySettings, m_godRaySettings, godRaySettings, ShowGodRayEffect)             \
+    X(Sharpen, sharpenEffect, SharpenSettings, m_SharpenSettings, sharpenSettings, ShowSharpenEffect)       \
+    X(ScreenColorAdjust, screenColorAdjustEffect, ScreenColorAdjustSettings, m_ScreenColorAdjustSettings,   \
+      screenColorAdjustSettings, ShowScreenColorAdjustEffect)                                               \
+    X(ScreenColorAdjustNight, screenColorAdjustNightEffect, ScreenColorAdjustSettings,                      \
+      m_ScreenColorNightAdjustSettings, screenColorAdjustNightSettings, ShowScreenColorAdjustNightEffect)   \
+    X(ScreenVignette, screenVignetteEffect, ScreenVignetteSettings, m_ScreenVignetteSettings,               \
+      screenVignetteSettings, ShowScreenVignetteEffect)                                                     \
+    X(ScreenWater, screenWaterEffect, ScreenWaterSettings, m_ScreenWaterSettings, screenWaterSettings,      \
+      ShowScreenWaterEffect)                                                                                \
+    X(ScreenWaterDrop, screenWaterDropEffect, ScreenWaterDropSettings, m_ScreenWaterDropSettings,           \
+      screenWaterDropSettings, ShowScreenWaterDropEffect)                                                   \
+    X(Drunk, drunkEffect, DrunkSettings, m_DrunkSettings, drunkSettings, ShowDrunkEffect)                   \
+    X(FXAA, fxaaEffect, FXAASettings, m_FXAASettings, fxaaSettings, ShowFXAAEffectEffect)                   \
+    X(GrayScreen, grayScreenEffect, GrayScreenSettings, m_grayScreenSettings, grayScreenSettings,           \
+      ShowGrayScreenEffect)                                                                                 \
+    X(SourceAlpha, sourceAlphaEffect, SourceAlphaSettings, m_sourceAlphaSettings, sourceAlphaSettings,      \
       ShowSourceAlhpaEffect)
 
 enum class PostEffectKind {
@@ -80,11 +80,13 @@ public:
     // The component created last, none once destroyed.
     static PostProcessingBehaviour* Instance() { return instance_.Get(); }
 
-#define VESSA_POSTFX_MEMBERS(kind, effect, S, record, prop, show)                  \
-    S record = S::defaultSettings();                                                \
-    std::unique_ptr<PostEffect<S>> effect;                                          \
-    S prop() const { return record; }                                               \
-    void set_##prop(S value);                                                       \
+#define VESSA_POSTFX_MEMBERS(kind, effect, S, record, prop, show) \
+    S record = S::defaultSettings();                              \
+    std::unique_ptr<PostEffect<S>> effect;                        \
+    S prop() const {                                              \
+        return record;                                            \
+    }                                                             \
+    void set_##prop(S value);                                     \
     void show(bool value);
     VESSA_POSTFX_EFFECTS(VESSA_POSTFX_MEMBERS)
 #undef VESSA_POSTFX_MEMBERS
@@ -97,18 +99,30 @@ public:
     vessa::Ref<vessa::Material> uberMaterial;
 
     void CheckOneShow();
-    bool DepthTextureEnabled() const { return m_DepthTextureEnabled; }
+    bool DepthTextureEnabled() const {
+        return m_DepthTextureEnabled;
+    }
     void set_DepthTextureEnabled(bool value);
     void SetTextureEnable(bool depthTexture);
     void InitTargetBuffers();
     void OnClearTargetBuffers(bool depthEnable);
     void BeginSplitScreen() {}
 
-    TempTargetPool* pool() const { return pool_.get(); }
-    vessa::RenderTexture* colorBuffer() const { return m_ColorBuffer.Get(); }
-    vessa::RenderTexture* depthBuffer() const { return m_DepthBuffer.Get(); }
-    vessa::RenderTexture* depthTexture() const { return m_DepthTexture.Get(); }
-    vessa::CommandBuffer* depthTextureBuffer() const { return m_DepthTextureBuffer.Get(); }
+    TempTargetPool* pool() const {
+        return pool_.get();
+    }
+    vessa::RenderTexture* colorBuffer() const {
+        return m_ColorBuffer.Get();
+    }
+    vessa::RenderTexture* depthBuffer() const {
+        return m_DepthBuffer.Get();
+    }
+    vessa::RenderTexture* depthTexture() const {
+        return m_DepthTexture.Get();
+    }
+    vessa::CommandBuffer* depthTextureBuffer() const {
+        return m_DepthTextureBuffer.Get();
+    }
     int CountEffect() const;
 
     void Awake() override;

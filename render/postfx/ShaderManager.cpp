@@ -15,7 +15,8 @@ void ShaderManager::LoadShaderFromAssetbundle(vessa::AssetBundle& assetBundle) {
         if (shader) AddShader(shader->name(), shader);
     }
     Shader::WarmupAllShaders();
-    for (vessa::ShaderVariantCollection* collection : assetBundle.LoadAllAssets<vessa::ShaderVariantCollection>()) {
+    for (vessa::ShaderVariantCollection* collection :
+         assetBundle.LoadAllAssets<vessa::ShaderVariantCollection>()) {
         if (collection) collection->WarmUp();
     }
 }
@@ -52,7 +53,9 @@ void ShaderManager::ReplaceShader(std::string_view name, Shader* shader) {
     if (it != index_.end()) entries_[it->second].shader = shader;
 }
 
-bool ShaderManager::ContainShader(std::string_view name) const { return Find(name) != nullptr; }
+bool ShaderManager::ContainShader(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 Shader* ShaderManager::GetShader(std::string_view name) const {
     if (const Entry* e = Find(name)) return e->shader.Get();

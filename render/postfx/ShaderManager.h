@@ -32,15 +32,15 @@ public:
     // across bundles), then warms up all shaders once and every variant collection of the bundle.
     void LoadShaderFromAssetbundle(vessa::AssetBundle& assetBundle);
 
-    void AddShader(std::string_view name, vessa::Shader* shader);       // only when absent
-    void RemoveShader(std::string_view name);                           // when present
+    void AddShader(std::string_view name, vessa::Shader* shader);  // only when absent
+    void RemoveShader(std::string_view name);                      // when present
     void ClearAll();
-    void ReplaceShader(std::string_view name, vessa::Shader* shader);   // only when present
+    void ReplaceShader(std::string_view name, vessa::Shader* shader);  // only when present
     bool ContainShader(std::string_view name) const;
     // The registered shader (none once destroyed); for an unregistered name the engine's lookup.
     vessa::Shader* GetShader(std::string_view name) const;
-    vessa::Shader* GetDicShader(std::string_view name) const;           // registry only
-    std::vector<vessa::Shader*> GetDicShaders() const;                  // in order (a destroyed one is none)
+    vessa::Shader* GetDicShader(std::string_view name) const;  // registry only
+    std::vector<vessa::Shader*> GetDicShaders() const;         // in order (a destroyed one is none)
     std::vector<std::string> GetDicShaderNames() const;
     int Count() const { return static_cast<int>(entries_.size()); }
 
@@ -51,7 +51,7 @@ private:
     };
     const Entry* Find(std::string_view name) const;
 
-    std::vector<Entry> entries_;                       // registration order
-    std::unordered_map<std::string, size_t> index_;    // name -> position in entries_
+    std::vector<Entry> entries_;                     // registration order
+    std::unordered_map<std::string, size_t> index_;  // name -> position in entries_
     bool m_isReady = false;
 };

@@ -23,8 +23,8 @@ RenderTexture* TempTargetPool::Get(int width, int height, int depthBuffer, vessa
 
 RenderTexture* TempTargetPool::GetLike(const RenderTexture& like) {
     auto rw = like.sRGB() ? vessa::RenderTextureReadWrite::sRGB : vessa::RenderTextureReadWrite::Linear;
-    return Get(like.width(), like.height(), like.depth(), like.format(), rw, like.filterMode(), like.wrapMode(),
-               like.name());
+    return Get(like.width(), like.height(), like.depth(), like.format(), rw, like.filterMode(),
+               like.wrapMode(), like.name());
 }
 
 void TempTargetPool::Release(RenderTexture* target) {

@@ -53,7 +53,8 @@ private:
 };
 
 struct Rig {
-    std::unique_ptr<vessa::Player> player = std::make_unique<vessa::Player>(std::make_unique<vessa::ManualClock>());
+    std::unique_ptr<vessa::Player> player =
+        std::make_unique<vessa::Player>(std::make_unique<vessa::ManualClock>());
     PostProcessingBehaviour* post = nullptr;
     RenderTexture* source = nullptr;
     RenderTexture* destination = nullptr;
@@ -66,7 +67,8 @@ struct Rig {
         }
         PostProcessingBehaviour::effectMaker() = [](K kind) -> std::unique_ptr<PostEffectBase> {
             bool combines = kind != K::Blur && kind != K::ScreenWater && kind != K::ScreenWaterDrop &&
-                            kind != K::Drunk && kind != K::FXAA && kind != K::GlobalFog && kind != K::SourceAlpha;
+                            kind != K::Drunk && kind != K::FXAA && kind != K::GlobalFog &&
+                            kind != K::SourceAlpha;
             switch (kind) {
 #define BENCH_MAKE(kind, effect, S, ...) \
     case K::kind:                        \

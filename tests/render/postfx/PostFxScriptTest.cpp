@@ -37,7 +37,8 @@ protected:
 // Guards against the registry being unreachable from scripts, a nil name reading as "", and a
 // record read handing out the stored record itself instead of a copy.
 TEST_F(PostFxScriptTest, RegistryAndRecordsFromAScript) {
-    std::string bundle = postfxtest::PackBundle(dir, "shaders.bundle", {{"u.shader", postfxtest::ShaderJson("Hidden/Uber", 2)}});
+    std::string bundle = postfxtest::PackBundle(dir, "shaders.bundle",
+                                                {{"u.shader", postfxtest::ShaderJson("Hidden/Uber", 2)}});
     Run("bundlePath = [[" + bundle + "]]");
     vessa::GameObject::Create("Post");
     Run(R"lua(

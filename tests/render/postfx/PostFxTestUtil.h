@@ -19,7 +19,8 @@ inline std::string PackBundle(const vessa::test::TempDir& dir, const std::string
     for (const auto& [rel, text] : files) vessa::test::WriteFile(dir / (name + ".in") / rel, text);
     std::ostringstream out, err;
     std::string bundle = (dir / name).string();
-    int rc = vessa::pack::PackTool::Run({"bundle", "-o", bundle, "--dir", (dir / (name + ".in")).string()}, out, err);
+    int rc = vessa::pack::PackTool::Run({"bundle", "-o", bundle, "--dir", (dir / (name + ".in")).string()},
+                                        out, err);
     EXPECT_EQ(rc, 0) << err.str();
     return bundle;
 }

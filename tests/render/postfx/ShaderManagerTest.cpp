@@ -35,7 +35,8 @@ TEST_F(ShaderManagerTest, RegistrationRulesAndEngineFallback) {
     ShaderManager m;  // a registry of its own; Instance is not touched
     AssetBundle* one = AssetBundle::LoadFromFile(
         PackBundle(dir, "one.bundle",
-                   {{"a.shader", ShaderJson("Hidden/Dup", 1)}, {"b.shader", ShaderJson("Hidden/Dup", 2)},
+                   {{"a.shader", ShaderJson("Hidden/Dup", 1)},
+                    {"b.shader", ShaderJson("Hidden/Dup", 2)},
                     {"c.shader", ShaderJson("Hidden/Uber", 1)},
                     {"p.shadervariants", R"({"variants": [{"shader": "Hidden/Uber", "keywords": []}]})"}}));
     AssetBundle* two = AssetBundle::LoadFromFile(
@@ -58,8 +59,8 @@ TEST_F(ShaderManagerTest, RegistrationRulesAndEngineFallback) {
     struct Case {
         const char* what;
         const char* name;
-        int passes;        // of GetShader's result; 0 = none
-        int dicPasses;     // of GetDicShader's result
+        int passes;     // of GetShader's result; 0 = none
+        int dicPasses;  // of GetDicShader's result
         bool contained;
     };
     auto check = [&](const std::vector<Case>& cases) {
@@ -105,7 +106,8 @@ TEST_F(ShaderManagerTest, RegistrationRulesAndEngineFallback) {
 // engine answering for a name that is still registered.
 TEST_F(ShaderManagerTest, UnloadedBundleGivesNone) {
     ShaderManager m;
-    AssetBundle* b = AssetBundle::LoadFromFile(PackBundle(dir, "u.bundle", {{"u.shader", ShaderJson("Hidden/Uber")}}));
+    AssetBundle* b =
+        AssetBundle::LoadFromFile(PackBundle(dir, "u.bundle", {{"u.shader", ShaderJson("Hidden/Uber")}}));
     ASSERT_TRUE(b);
     m.LoadShaderFromAssetbundle(*b);
     Shader* other = Object::New<Shader>();

@@ -18,9 +18,9 @@ TEST(TempTargetPoolTest, GetLikeReleaseAndForeignRelease) {
     vessa::Player player{std::make_unique<vessa::ManualClock>()};
     vessa::test::LogCapture log;
     TempTargetPool pool;
-    RenderTexture* a = pool.Get(320, 180, 0, vessa::RenderTextureFormat::Default,
-                                vessa::RenderTextureReadWrite::Linear, vessa::FilterMode::Point,
-                                vessa::TextureWrapMode::Clamp, "Blur");
+    RenderTexture* a =
+        pool.Get(320, 180, 0, vessa::RenderTextureFormat::Default, vessa::RenderTextureReadWrite::Linear,
+                 vessa::FilterMode::Point, vessa::TextureWrapMode::Clamp, "Blur");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->name(), "Blur");
     EXPECT_EQ(a->filterMode(), vessa::FilterMode::Point);
