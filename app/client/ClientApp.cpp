@@ -33,6 +33,7 @@
 #include "net/downloads/DownloadsRegistration.h"
 #include "net/gamenet/GameNetWork.h"
 #include "net/gamenet/NetHostHooks.h"
+#include "render/postfx/PostFxRegistration.h"
 #include "script_api/base/FacadeHooks.h"
 #include "script_api/components/SmallComponentsRegistration.h"
 #include "script_api/events/AppStateHelper.h"
@@ -64,12 +65,14 @@ void RegisterEngineTypes() {
     Game::Vek::RegisterScriptApiComponentsTypes();
     Game::Vek::RegisterScriptApiIdPoolTypes();
     Game::Vek::RegisterScriptApiFollowTypes();
+    RegisterPostFxTypes();
     RegisterUiComponentTypes();
 }
 
 void FillRegistrationSlots() {
     LuaRegistrationList::SetSlot("engine", &lua::RegisterEngine);
     LuaRegistrationList::SetSlot("net.downloads", &RegisterDownloads);
+    LuaRegistrationList::SetSlot("render", &RegisterPostFx);
     LuaRegistrationList::SetSlot("ui", &RegisterUi);
     LuaRegistrationList::SetSlot("bridges", &Game::Vek::RegisterBridges);
 }
