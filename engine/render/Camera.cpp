@@ -15,8 +15,11 @@
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/Projector.h"
 #include "engine/render/RenderObjectHooks.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Skybox.h"
 #include "engine/time/Time.h"
 
 namespace vessa {
@@ -373,6 +376,8 @@ void Camera::RenderAll() {
     for (Camera* c : allCameras()) cams.emplace_back(c);
     for (auto& r : cams)
         if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) c->Render();
+    // Queued draws are for the frame's cameras; the next frame queues its own.
+    DrawQueue::Clear();
 }
 
 // ---- command buffers -------------------------------------------------------------------------
@@ -565,6 +570,33 @@ std::vector<Ref<Renderer>> Camera::Cull(CameraRenderRecord& rec, int frame) {
     return visible;
 }
 
+void Camera::RecordProjectorsAndQueues(const std::vector<Ref<Renderer>>& visible, CameraRenderRecord& rec) {
+    for (Projector* p : Projector::all()) {
+        if (!p->isActiveAndEnabled()) continue;
+        ProjectorDraw pd;
+        pd.projectorId = p->GetInstanceID();
+        pd.name = p->name();
+        if (Material* m = p->material()) pd.shader = m->shaderName();
+        GeometryUtility::Planes planes = GeometryUtility::CalculateFrustumPlanes(p->worldToProjectionMatrix());
+        for (auto& rr : visible) {
+            Renderer* r = rr.Get();
+            GameObject* g = r ? r->gameObject() : nullptr;
+            if (!g || (p->ignoreLayers() & (1u << (g->layer() & 31))) != 0) continue;
+            if (GeometryUtility::TestPlanesAABB(planes, r->bounds())) pd.receivers.push_back(g->name());
+        }
+        rec.projectors.push_back(std::move(pd));
+    }
+    for (QueuedDraw& d : DrawQueue::For(GetInstanceID(), cullingMask_))
+        (d.instanced ? rec.instancedDraws : rec.immediateDraws).push_back(std::move(d));
+    if (clearFlags_ == CameraClearFlags::Skybox) {
+        Material* sky = nullptr;
+        if (GameObject* g = gameObject())
+            if (auto* s = g->GetComponent<Skybox>(); s && s->enabled()) sky = s->material();
+        if (!sky) sky = RenderSettings::skybox();
+        if (sky) rec.skybox = sky->shaderName();
+    }
+}
+
 void Camera::Render() {
     GameObject* go = gameObject();
     if (!go) return;
@@ -585,6 +617,7 @@ void Camera::Render() {
     EachLive(comps, "OnPreCull", [](Component* c) { c->OnPreCull(); });
     // Culled against the matrices as they are after OnPreCull (an oblique projection set there counts).
     std::vector<Ref<Renderer>> visible = Cull(rec, frame);
+    if (DrawLog::level() != RecordLevel::Off) RecordProjectorsAndQueues(visible, rec);
     WillRenderObjects(visible);
     EachLive(comps, "OnPreRender", [](Component* c) { c->OnPreRender(); });
 

@@ -34,6 +34,7 @@
 #include "engine/math/Vector4.h"
 #include "engine/render/CameraEvent.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/DrawQueue.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderTexture.h"
 
@@ -73,6 +74,14 @@ struct DrawItem {
     ShaderValues propertyBlock;                        // Full only
 };
 
+// An enabled projector over this camera's view: its material and the visible renderers it reaches.
+struct ProjectorDraw {
+    int projectorId = 0;
+    std::string name;
+    std::string shader;                  // its material's shader, "" without one
+    std::vector<std::string> receivers;  // the receivers' object names
+};
+
 struct CommandBufferRun {
     CameraEvent event;
     std::string name;
@@ -101,7 +110,11 @@ struct CameraRenderRecord {
     int depthTextureMode = 0;
     // Names of the renderers' objects that passed culling, in renderer creation order.
     std::vector<std::string> visibleDraws;
-    std::vector<DrawItem> draws;                   // one per drawn material slot of the visible renderers
+    std::vector<DrawItem> draws;  // one per drawn material slot of the visible renderers
+    std::vector<ProjectorDraw> projectors;
+    std::vector<QueuedDraw> immediateDraws;  // Graphics::DrawMesh calls this camera took
+    std::vector<QueuedDraw> instancedDraws;  // Graphics::DrawMeshInstanced calls this camera took
+    std::string skybox;  // the sky material's shader when the camera clears to the sky, else ""
     std::vector<CommandBufferRun> commandBuffers;  // in the order they ran
     int nesting = 0;                               // 0: a top-level render; 1: inside another camera's
 };
@@ -252,6 +265,7 @@ private:
     Vector2 TargetSize() const;
     // Culling: the visible renderers (snapshot handles) and their draw items into the record.
     std::vector<Ref<Renderer>> Cull(CameraRenderRecord& rec, int frame);
+    void RecordProjectorsAndQueues(const std::vector<Ref<Renderer>>& visible, CameraRenderRecord& rec);
     void RunEvent(CameraEvent evt, CommandContext& ctx, CameraRenderRecord& rec);
     void MakeDepthTexture(int frame);
     int RunImageEffects(const std::vector<Ref<Component>>& comps, const Ref<RenderTexture>& target,

@@ -4,10 +4,16 @@
 #include "engine/assets/Mesh.h"
 #include "engine/assets/RenderLedger.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/GeometryUtility.h"
+#include "engine/render/LayerMask.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Projector.h"
 #include "engine/render/RenderObjectHooks.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace vessa {
@@ -215,6 +221,94 @@ TEST_F(RendererTest, PropertyBlockSnapshotInDrawRecord) {
     r->GetPropertyBlock(out);
     EXPECT_FLOAT_EQ(out.GetFloat("_Glow"), 9);
     EXPECT_TRUE(r->isVisible());
+}
+
+// Guards against a projector drawing on ignored layers, on renderers outside its frustum or on ones
+// the camera culled.
+TEST_F(RendererTest, ProjectorReceiversExcludeIgnoredLayers) {
+    Camera* cam = MakeCamera("Main");
+    Material* m = Mat();
+    Quad("Ground", {0, 0, 10}, m);
+    Quad("Hero", {0.5f, 0, 10}, m, 8);
+    Quad("Far", {40, 0, 10}, m);     // visible to the camera, outside the projector
+    Quad("Culled", {0, 0, -10}, m);  // in the projector, behind the camera
+    GameObject* pgo = GameObject::Create("Blob");
+    pgo->transform()->set_position({0, 0, 5});
+    auto* p = pgo->AddComponent<Projector>();
+    p->set_orthographic(true);
+    p->set_orthographicSize(2);
+    p->set_nearClipPlane(-20);
+    p->set_farClipPlane(20);
+    p->set_ignoreLayers(1 << 8);
+    p->set_material(Mat("Projector/Shadow"));
+    cam->set_farClipPlane(100);
+    cam->Render();
+    const auto& rec = Camera::renderLog().back();
+    ASSERT_EQ(rec.projectors.size(), 1u);
+    EXPECT_EQ(rec.projectors[0].shader, "Projector/Shadow");
+    EXPECT_EQ(rec.projectors[0].receivers, (std::vector<std::string>{"Ground"}));
+    p->set_enabled(false);
+    cam->Render();
+    EXPECT_TRUE(Camera::renderLog().back().projectors.empty());
+}
+
+// Guards against an instanced draw past the per-call limit (or without instancing) being drawn, and
+// against queued draws outliving their frame or ignoring the camera's mask.
+TEST_F(RendererTest, InstancedAndImmediateDraws) {
+    Camera* cam = MakeCamera("Main");
+    cam->set_cullingMask(~(1 << 3));
+    Mesh* mesh = Mesh::CreateSphere();
+    Material* m = Mat();
+    m->set_enableInstancing(true);
+    std::vector<Matrix4x4> limit(DrawQueue::kMaxInstances), over(DrawQueue::kMaxInstances + 1);
+    EXPECT_TRUE(Graphics::DrawMeshInstanced(mesh, 0, m, limit));
+    EXPECT_FALSE(Graphics::DrawMeshInstanced(mesh, 0, m, over));
+    ASSERT_EQ(RenderErrors::entries().size(), 1u);
+    EXPECT_EQ(RenderErrors::entries()[0].kind, RenderErrorKind::InstanceLimit);
+    Material* plain = Mat();
+    EXPECT_FALSE(Graphics::DrawMeshInstanced(mesh, 0, plain, limit));
+    EXPECT_EQ(RenderErrors::entries().back().kind, RenderErrorKind::InstancingUnsupported);
+    RenderErrors::Clear();
+    Graphics::DrawMesh(mesh, Matrix4x4(), m, 0);
+    Graphics::DrawMesh(mesh, Matrix4x4(), m, 3);  // a layer the camera does not draw
+    player->Step(0.016);
+    const auto& rec = Camera::renderLog().back();
+    ASSERT_EQ(rec.instancedDraws.size(), 1u);
+    EXPECT_EQ(rec.instancedDraws[0].matrices.size(), 1023u);
+    EXPECT_EQ(rec.instancedDraws[0].mesh, "Sphere");
+    EXPECT_EQ(rec.immediateDraws.size(), 1u);
+    EXPECT_TRUE(DrawQueue::pending().empty());
+    player->Step(0.016);
+    EXPECT_TRUE(Camera::renderLog().back().instancedDraws.empty());
+}
+
+TEST_F(RendererTest, SettingsLayersLightAndSky) {
+    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+    LayerMask::SetLayerName(9, "Hero");
+    EXPECT_EQ(LayerMask::GetMask({"Water", "Hero", "Nope"}), (1 << 4) | (1 << 9));
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    LayerMask::ResetForTests();
+    EXPECT_EQ(LayerMask::NameToLayer("Hero"), -1);
+
+    RenderSettings::set_fog(true);
+    RenderSettings::set_fogMode(FogMode::Linear);
+    RenderSettings::set_fogEndDistance(80);
+    QualitySettings::set_shadowDistance(40);
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_EQ(RenderSettings::fogEndDistance(), 80);
+    EXPECT_EQ(QualitySettings::shadowDistance(), 40);
+
+    Camera* cam = MakeCamera("Main");
+    auto* sky = cam->gameObject()->AddComponent<Skybox>();
+    sky->set_material(Mat("Skybox/Clouds"));
+    auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+    light->set_type(LightType::Directional);
+    EXPECT_EQ(Light::all().back(), light);
+    cam->Render();
+    EXPECT_EQ(Camera::renderLog().back().skybox, "Skybox/Clouds");
+    player.reset();  // shutting down resets the settings
+    EXPECT_FALSE(RenderSettings::fog());
+    EXPECT_EQ(QualitySettings::shadowDistance(), 150);
 }
 
 }  // namespace
