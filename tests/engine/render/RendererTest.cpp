@@ -8,12 +8,18 @@
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/LayerMask.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderObjectHooks.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace vessa {
@@ -309,6 +315,44 @@ TEST_F(RendererTest, SettingsLayersLightAndSky) {
     player.reset();  // shutting down resets the settings
     EXPECT_FALSE(RenderSettings::fog());
     EXPECT_EQ(QualitySettings::shadowDistance(), 150);
+}
+
+// Guards against the stand-in renderers escaping culling (no bounds, or bounds not where their data
+// is) and against a pose bake that loses sub-meshes or bounds.
+TEST_F(RendererTest, StandInRenderersCullAndBake) {
+    Camera* cam = MakeCamera("Main");
+    Material* m = Mat();
+    auto add = [&](auto* r, const std::string& name, Vector3 pos) {
+        r->gameObject()->set_name(name);
+        r->gameObject()->transform()->set_position(pos);
+        r->set_sharedMaterial(m);
+        return r;
+    };
+    Mesh* sphere = Mesh::CreateSphere();
+    auto* skinned = add(GameObject::Create("")->AddComponent<SkinnedMeshRenderer>(), "Skinned", {0, 0, 10});
+    skinned->set_sharedMesh(sphere);
+    add(GameObject::Create("")->AddComponent<ParticleSystemRenderer>(), "Sparks", {0, 0, 10});
+    add(GameObject::Create("")->AddComponent<TrailRenderer>(), "TrailBehind", {0, 0, -10});
+    auto* line = add(GameObject::Create("")->AddComponent<LineRenderer>(), "Line", {0, 0, -50});
+    line->SetPositions({{0, 0, 9}, {1, 0, 11}});  // world space: in view although the object is not
+    add(GameObject::Create("")->AddComponent<SpriteRenderer>(), "NoSprite", {0, 0, 10});
+    cam->Render();
+    EXPECT_EQ(Visible("Main"), (std::vector<std::string>{"Skinned", "Sparks", "Line"}));
+
+    Mesh* baked = Object::New<Mesh>();
+    sphere->set_subMeshCount(2);
+    skinned->BakeMesh(baked);
+    EXPECT_EQ(baked->vertexCount(), sphere->vertexCount());
+    EXPECT_EQ(baked->subMeshCount(), 2);
+    EXPECT_EQ(baked->GetTriangles(0), sphere->GetTriangles(0));
+    EXPECT_EQ(baked->bounds(), sphere->bounds());
+
+    auto* ps = GameObject::Create("PS")->AddComponent<ParticleSystem>();
+    player->Step(0.016);
+    EXPECT_TRUE(ps->isPlaying());
+    ps->Stop();
+    EXPECT_TRUE(ps->isStopped());
+    EXPECT_EQ(ps->particleCount(), 0);
 }
 
 }  // namespace
