@@ -14,8 +14,8 @@
 #include "engine/render/DrawLog.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/RenderFrame.h"
 #include "engine/render/Projector.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/RenderObjectHooks.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -526,8 +526,9 @@ std::vector<Ref<Renderer>> Camera::Cull(CameraRenderRecord& rec, int frame) {
     // No callback runs while culling, so the renderer list cannot change under the loop.
     for (Renderer* r : Renderer::all()) {
         GameObject* go = r->gameObject();
+        Bounds box;
         bool seen = go && r->isActiveAndEnabled() && (cullingMask_ & (1u << (go->layer() & 31))) != 0 &&
-                    r->hasBounds() && GeometryUtility::TestPlanesAABB(planes, r->bounds());
+                    r->WorldBounds(&box) && GeometryUtility::TestPlanesAABB(planes, box);
         int drawn = 0;
         if (seen) {
             std::vector<Material*> mats = r->sharedMaterials();
@@ -577,7 +578,8 @@ void Camera::RecordProjectorsAndQueues(const std::vector<Ref<Renderer>>& visible
         pd.projectorId = p->GetInstanceID();
         pd.name = p->name();
         if (Material* m = p->material()) pd.shader = m->shaderName();
-        GeometryUtility::Planes planes = GeometryUtility::CalculateFrustumPlanes(p->worldToProjectionMatrix());
+        GeometryUtility::Planes planes =
+            GeometryUtility::CalculateFrustumPlanes(p->worldToProjectionMatrix());
         for (auto& rr : visible) {
             Renderer* r = rr.Get();
             GameObject* g = r ? r->gameObject() : nullptr;

@@ -109,20 +109,29 @@ int Renderer::materialInstanceCount() const {
 }
 
 Bounds Renderer::bounds() const {
+    Bounds b;
+    if (!WorldBounds(&b)) return Bounds(transform() ? transform()->position() : Vector3(), Vector3());
+    return b;
+}
+
+bool Renderer::WorldBounds(Bounds* world) const {
     Bounds local;
-    if (!LocalBounds(&local)) return Bounds(transform() ? transform()->position() : Vector3(), Vector3());
-    if (!transform()) return local;
-    Matrix4x4 m = transform()->localToWorldMatrix();
+    if (!LocalBounds(&local)) return false;
+    Transform* t = transform();
+    if (!t) {
+        *world = local;
+        return true;
+    }
+    Matrix4x4 m = t->localToWorldMatrix();
     // The world box of the eight transformed corners (centre moved, extents through |M|).
     Vector3 c = m.MultiplyPoint3x4(local.center);
     Vector3 e = local.extents, out;
     out.x = std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z;
     out.y = std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z;
     out.z = std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z;
-    Bounds b;
-    b.center = c;
-    b.extents = out;
-    return b;
+    world->center = c;
+    world->extents = out;
+    return true;
 }
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock* block) {

@@ -44,6 +44,8 @@ public:
     // with nothing to draw (no mesh); those are never visible.
     Bounds bounds() const;
     bool hasBounds() const { return LocalBounds(nullptr); }
+    // bounds() and hasBounds() in one step (culling's): false when there is nothing to draw.
+    bool WorldBounds(Bounds* out) const;
 
     // ---- flags ----
     ShadowCastingMode shadowCastingMode() const { return shadowCasting_; }
