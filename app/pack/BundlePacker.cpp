@@ -51,6 +51,7 @@ BundlePacker::BundlePacker() {
     kinds_[".wav"] = AssetKind::AudioClip;
     kinds_[".anim"] = AssetKind::AnimationClip;
     kinds_[".shadervariants"] = AssetKind::ShaderVariants;
+    kinds_[".mesh"] = AssetKind::Mesh;
 }
 
 void BundlePacker::MapExtension(std::string extension, AssetKind kind) {
@@ -190,6 +191,7 @@ bool CheckAsset(AssetKind kind, const std::vector<uint8_t>& data, std::string* e
         case AssetKind::Material:
         case AssetKind::Shader:
         case AssetKind::Sprite:
+        case AssetKind::Mesh:
         case AssetKind::AnimationClip: {
             auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
             return (!j.is_discarded() && j.is_object()) || Fail(error, "not a JSON object");

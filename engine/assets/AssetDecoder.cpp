@@ -6,6 +6,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
 #include "engine/assets/RenderLedger.h"
 #include "engine/assets/Shader.h"
 #include "engine/assets/ShaderVariantCollection.h"
@@ -96,6 +97,10 @@ Object* AssetDecoder::Decode(AssetKind kind, const std::string& assetName, std::
             out = Fill<ShaderVariantCollection>(name, error, [&](ShaderVariantCollection& c) {
                 return DeclaredAssetReader::ReadShaderVariants(AsText(data), c, &error);
             });
+            break;
+        case AssetKind::Mesh:
+            out = Fill<Mesh>(name, error,
+                             [&](Mesh& m) { return DeclaredAssetReader::ReadMesh(AsText(data), m, &error); });
             break;
         case AssetKind::AnimationClip:
             out = Fill<AnimationClip>(name, error, [&](AnimationClip& c) {

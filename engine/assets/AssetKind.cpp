@@ -4,6 +4,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
 #include "engine/assets/Shader.h"
 #include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/Sprite.h"
@@ -28,6 +29,7 @@ const KindInfo kKinds[] = {
     {AssetKind::AudioClip, "audio", &AudioClip::StaticType},
     {AssetKind::AnimationClip, "animation", &AnimationClip::StaticType},
     {AssetKind::ShaderVariants, "variants", &ShaderVariantCollection::StaticType},
+    {AssetKind::Mesh, "mesh", &Mesh::StaticType},
 };
 }  // namespace
 

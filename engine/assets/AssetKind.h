@@ -20,12 +20,14 @@ enum class AssetKind : uint16_t {
     AudioClip = 7,      // WAV file -> AudioClip
     AnimationClip = 8,  // clip JSON -> AnimationClip
     ShaderVariants = 9, // variant-collection JSON -> ShaderVariantCollection
+    Mesh = 10,          // mesh JSON -> Mesh
 };
 
 class AssetKinds {
 public:
-    static bool IsKnown(uint16_t raw) { return raw >= 1 && raw <= 9; }
-    // "text", "texture", "template", "material", "shader", "sprite", "audio", "animation", "variants".
+    static bool IsKnown(uint16_t raw) { return raw >= 1 && raw <= 10; }
+    // "text", "texture", "template", "material", "shader", "sprite", "audio", "animation", "variants",
+    // "mesh".
     static std::string_view Name(AssetKind kind);
     static std::optional<AssetKind> FromName(std::string_view name);
     // The class an asset of this kind loads as.

@@ -1,9 +1,12 @@
 #include "engine/assets/DeclaredAssetReader.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
 #include "engine/assets/Shader.h"
 #include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/Sprite.h"
@@ -226,6 +229,70 @@ bool DeclaredAssetReader::ReadSprite(std::string_view text, Sprite& out, const R
         float ppu = 100.0f;
         if (auto* v = Member(j, "pixelsPerUnit")) ppu = Number(*v, "pixelsPerUnit");
         out.Set(texture, rect, pivot, ppu, border);
+    });
+}
+
+bool DeclaredAssetReader::ReadMesh(std::string_view text, Mesh& out, std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        auto list = [&](const char* key) -> const json* {
+            const json* v = Member(j, key);
+            if (v && !v->is_array()) throw Bad{std::string(key) + " must be a list"};
+            return v;
+        };
+        std::vector<Vector3> vertices, normals;
+        if (auto* v = list("vertices"))
+            for (auto& p : *v) {
+                Vector4 q = Numbers(p, 3, "a vertex");
+                vertices.push_back({q.x, q.y, q.z});
+            }
+        if (auto* v = list("normals"))
+            for (auto& p : *v) {
+                Vector4 q = Numbers(p, 3, "a normal");
+                normals.push_back({q.x, q.y, q.z});
+            }
+        std::vector<Color> colors;
+        if (auto* v = list("colors"))
+            for (auto& p : *v) {
+                Vector4 q = Numbers(p, 3, "a colour", {0, 0, 0, 1});
+                colors.push_back({q.x, q.y, q.z, q.w});
+            }
+        std::vector<Vector2> uv;
+        if (auto* v = list("uv"))
+            for (auto& p : *v) {
+                Vector4 q = Numbers(p, 2, "a uv");
+                uv.push_back({q.x, q.y});
+            }
+        auto indexes = [&](const json& v) {
+            if (!v.is_array()) throw Bad{"triangles must be a list of indexes"};
+            std::vector<int> t;
+            for (auto& i : v) {
+                if (!i.is_number_integer() || i.get<int64_t>() < 0 ||
+                    i.get<int64_t>() >= static_cast<int64_t>(vertices.size()))
+                    throw Bad{"a triangle index must name a vertex"};
+                t.push_back(static_cast<int>(i.get<int64_t>()));
+            }
+            if (t.size() % 3 != 0) throw Bad{"triangle indexes must come in threes"};
+            return t;
+        };
+        std::vector<std::vector<int>> subs;
+        if (auto* v = list("submeshes"))
+            for (auto& s : *v) subs.push_back(indexes(s));
+        else if (auto* t = Member(j, "triangles"))
+            subs.push_back(indexes(*t));
+        out.Clear();
+        out.set_vertices(std::move(vertices));
+        out.set_normals(std::move(normals));
+        out.set_colors(std::move(colors));
+        out.set_uv(std::move(uv));
+        out.set_subMeshCount(std::max<int>(1, static_cast<int>(subs.size())));
+        for (size_t i = 0; i < subs.size(); ++i) out.SetTriangles(std::move(subs[i]), static_cast<int>(i));
+        if (auto* b = Member(j, "bounds")) {
+            if (!b->is_object()) throw Bad{"bounds must be an object"};
+            Vector4 c = Member(*b, "center") ? Numbers(*Member(*b, "center"), 3, "bounds center") : Vector4();
+            Vector4 s = Member(*b, "size") ? Numbers(*Member(*b, "size"), 3, "bounds size") : Vector4();
+            out.set_bounds(Bounds({c.x, c.y, c.z}, {s.x, s.y, s.z}));
+        }
     });
 }
 

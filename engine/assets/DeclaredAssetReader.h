@@ -19,6 +19,7 @@ class Material;
 class Shader;
 class Sprite;
 class AnimationClip;
+class Mesh;
 class ShaderVariantCollection;
 
 class DeclaredAssetReader {
@@ -31,6 +32,10 @@ public:
     static bool ReadSprite(std::string_view json, Sprite& out, const Resolver& resolve, std::string* error);
     static bool ReadShaderVariants(std::string_view json, ShaderVariantCollection& out, std::string* error);
     static bool ReadAnimationClip(std::string_view json, AnimationClip& out, std::string* error);
+    // {"vertices": [[x,y,z],...], "normals", "colors" ([r,g,b(,a)]), "uv" ([u,v]), "submeshes":
+    // [[i0,i1,i2,...],...] (or "triangles": [...] for one), "bounds": {"center", "size"} (else
+    // recalculated). Indexes must name vertices and come in threes.
+    static bool ReadMesh(std::string_view json, Mesh& out, std::string* error);
 };
 
 }  // namespace vessa

@@ -57,6 +57,12 @@ std::string_view RenderErrors::KindName(RenderErrorKind kind) {
             return "UndeclaredProperty";
         case RenderErrorKind::UndeclaredKeyword:
             return "UndeclaredKeyword";
+        case RenderErrorKind::RenderNestingTooDeep:
+            return "RenderNestingTooDeep";
+        case RenderErrorKind::InstanceLimit:
+            return "InstanceLimit";
+        case RenderErrorKind::InstancingUnsupported:
+            return "InstancingUnsupported";
     }
     return "Unknown";
 }

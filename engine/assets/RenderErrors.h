@@ -22,6 +22,9 @@ enum class RenderErrorKind {
     SourceIsDestination,
     UndeclaredProperty,
     UndeclaredKeyword,
+    RenderNestingTooDeep,  // a camera render nested deeper than Camera::kMaxNesting
+    InstanceLimit,         // an instanced draw of more than Graphics::kMaxInstances
+    InstancingUnsupported, // an instanced draw without device support or with a material not instancing
 };
 
 struct RenderError {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/GlobalShaderState.h"
+#include "engine/assets/RenderErrors.h"
 #include "engine/assets/RenderLedger.h"
 #include "engine/assets/Shader.h"
 #include "engine/core/GameObject.h"
@@ -11,8 +12,14 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawLog.h"
+#include "engine/render/GeometryUtility.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Projector.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderObjectHooks.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Skybox.h"
 #include "engine/time/Time.h"
 
 namespace vessa {
@@ -66,6 +73,49 @@ void EachLive(const std::vector<Ref<Component>>& comps, const char* what, F&& ca
             Debug::LogCurrentException(c->GetType().name + "." + what + " (" + c->name() + ")");
         }
     }
+}
+
+// The live components carrying the per-object hooks, as handles (hooks may destroy them).
+std::vector<Ref<Component>> HookHolders() {
+    std::vector<Ref<Component>> out;
+    for (RenderObjectHooks* h : RenderObjectHooks::all())
+        if (auto* c = dynamic_cast<Component*>(h); c && !c->IsDestroyed()) out.emplace_back(c);
+    return out;
+}
+
+void CallHook(Component* c, const char* what, bool willRender) {
+    auto* h = dynamic_cast<RenderObjectHooks*>(c);
+    if (!h || !c->isActiveAndEnabled()) return;
+    RenderLedger::MakerScope maker(c->GetType().name);
+    try {
+        if (willRender)
+            h->OnWillRenderObject();
+        else
+            h->OnRenderObject();
+    } catch (...) {
+        Debug::LogCurrentException(c->GetType().name + "." + what + " (" + c->name() + ")");
+    }
+}
+
+// OnWillRenderObject on the hook components of each visible renderer's object, once per object.
+void WillRenderObjects(const std::vector<Ref<Renderer>>& visible) {
+    if (RenderObjectHooks::all().empty()) return;
+    std::vector<Ref<Component>> holders = HookHolders();
+    std::vector<GameObject*> done;
+    for (auto& rr : visible) {
+        Renderer* r = rr.Get();
+        GameObject* go = r ? r->gameObject() : nullptr;
+        if (!go || std::find(done.begin(), done.end(), go) != done.end()) continue;
+        done.push_back(go);
+        for (auto& h : holders)
+            if (Component* c = h.Get(); c && c->gameObject() == go) CallHook(c, "OnWillRenderObject", true);
+    }
+}
+
+void RenderObjects() {
+    if (RenderObjectHooks::all().empty()) return;
+    for (auto& h : HookHolders())
+        if (Component* c = h.Get()) CallHook(c, "OnRenderObject", false);
 }
 
 }  // namespace
@@ -326,6 +376,8 @@ void Camera::RenderAll() {
     for (Camera* c : allCameras()) cams.emplace_back(c);
     for (auto& r : cams)
         if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) c->Render();
+    // Queued draws are for the frame's cameras; the next frame queues its own.
+    DrawQueue::Clear();
 }
 
 // ---- command buffers -------------------------------------------------------------------------
@@ -459,9 +511,103 @@ int Camera::RunImageEffects(const std::vector<Ref<Component>>& comps, const Ref<
     return effects;
 }
 
+int Camera::nestingDepth() {
+    return Nesting();
+}
+
+std::vector<Ref<Renderer>> Camera::Cull(CameraRenderRecord& rec, int frame) {
+    GeometryUtility::Planes planes =
+        GeometryUtility::CalculateFrustumPlanes(projectionMatrix() * worldToCameraMatrix());
+    Shader* repl = replacement_.Get();
+    const bool filterByTag = repl && !replacementTag_.empty();
+    const std::string replValue = filterByTag ? repl->GetTag(replacementTag_) : std::string();
+    const RecordLevel level = DrawLog::level();
+    std::vector<Ref<Renderer>> visible;
+    // No callback runs while culling, so the renderer list cannot change under the loop.
+    for (Renderer* r : Renderer::all()) {
+        GameObject* go = r->gameObject();
+        Bounds box;
+        bool seen = go && r->isActiveAndEnabled() && (cullingMask_ & (1u << (go->layer() & 31))) != 0 &&
+                    r->WorldBounds(&box) && GeometryUtility::TestPlanesAABB(planes, box);
+        int drawn = 0;
+        if (seen) {
+            std::vector<Material*> mats = r->sharedMaterials();
+            int subMeshes = std::max(1, r->drawSubMeshes());
+            for (size_t i = 0; i < mats.size(); ++i) {
+                Material* m = mats[i];
+                if (!m) continue;
+                if (filterByTag) {
+                    // Replacement keeps the materials whose shader carries the tag (with the
+                    // replacement's value for it, when the replacement declares one).
+                    Shader* ms = m->shader();
+                    std::string v = ms ? ms->GetTag(replacementTag_) : std::string();
+                    if (v.empty() || (!replValue.empty() && v != replValue)) continue;
+                }
+                ++drawn;
+                if (level == RecordLevel::Off) continue;
+                DrawItem item;
+                item.renderer = Ref<Renderer>(r);
+                item.rendererId = r->GetInstanceID();
+                item.name = go->name();
+                item.source = r->drawSource();
+                item.subMesh = std::min(static_cast<int>(i), subMeshes - 1);
+                item.shader = repl ? repl->name() : m->shaderName();
+                item.materialId = m->GetInstanceID();
+                item.renderQueue = m->renderQueue();
+                item.sortingLayer = r->sortingLayerID();
+                item.sortingOrder = r->sortingOrder();
+                if (level == RecordLevel::Full) {
+                    item.material = std::make_shared<const MaterialSnapshot>(m->Snapshot());
+                    item.propertyBlock = r->propertyBlock().values();
+                }
+                rec.draws.push_back(std::move(item));
+            }
+        }
+        r->MarkCulled(frame, drawn > 0);
+        if (drawn == 0) continue;
+        visible.emplace_back(r);
+        if (level != RecordLevel::Off) rec.visibleDraws.push_back(go->name());
+    }
+    return visible;
+}
+
+void Camera::RecordProjectorsAndQueues(const std::vector<Ref<Renderer>>& visible, CameraRenderRecord& rec) {
+    for (Projector* p : Projector::all()) {
+        if (!p->isActiveAndEnabled()) continue;
+        ProjectorDraw pd;
+        pd.projectorId = p->GetInstanceID();
+        pd.name = p->name();
+        if (Material* m = p->material()) pd.shader = m->shaderName();
+        GeometryUtility::Planes planes =
+            GeometryUtility::CalculateFrustumPlanes(p->worldToProjectionMatrix());
+        for (auto& rr : visible) {
+            Renderer* r = rr.Get();
+            GameObject* g = r ? r->gameObject() : nullptr;
+            if (!g || (p->ignoreLayers() & (1u << (g->layer() & 31))) != 0) continue;
+            if (GeometryUtility::TestPlanesAABB(planes, r->bounds())) pd.receivers.push_back(g->name());
+        }
+        rec.projectors.push_back(std::move(pd));
+    }
+    for (QueuedDraw& d : DrawQueue::For(GetInstanceID(), cullingMask_))
+        (d.instanced ? rec.instancedDraws : rec.immediateDraws).push_back(std::move(d));
+    if (clearFlags_ == CameraClearFlags::Skybox) {
+        Material* sky = nullptr;
+        if (GameObject* g = gameObject())
+            if (auto* s = g->GetComponent<Skybox>(); s && s->enabled()) sky = s->material();
+        if (!sky) sky = RenderSettings::skybox();
+        if (sky) rec.skybox = sky->shaderName();
+    }
+}
+
 void Camera::Render() {
     GameObject* go = gameObject();
     if (!go) return;
+    if (Nesting() >= kMaxNesting) {
+        // A render that keeps rendering cameras (itself, or a ring of reflections) stops here.
+        RenderErrors::Add(RenderErrorKind::RenderNestingTooDeep,
+                          name() + " at depth " + std::to_string(Nesting() + 1));
+        return;
+    }
     RenderFrame::Ensure();
     Camera* previous = Current();
     RenderTexture* previousActive = RenderTexture::active();
@@ -471,6 +617,10 @@ void Camera::Render() {
     rec.nesting = Nesting()++;
     std::vector<Ref<Component>> comps(go->components().begin(), go->components().end());
     EachLive(comps, "OnPreCull", [](Component* c) { c->OnPreCull(); });
+    // Culled against the matrices as they are after OnPreCull (an oblique projection set there counts).
+    std::vector<Ref<Renderer>> visible = Cull(rec, frame);
+    if (DrawLog::level() != RecordLevel::Off) RecordProjectorsAndQueues(visible, rec);
+    WillRenderObjects(visible);
     EachLive(comps, "OnPreRender", [](Component* c) { c->OnPreRender(); });
 
     // Handles, not pointers: a callback may destroy a target while the render goes on.
@@ -487,6 +637,7 @@ void Camera::Render() {
     ContentRef scene = RenderContent::Scene(name(), frame);
     for (CameraEvent evt : CameraEvents::Order()) {
         if (evt == CameraEvent::BeforeImageEffects) {
+            RenderObjects();
             EachLive(comps, "OnPostRender", [](Component* c) { c->OnPostRender(); });
         }
         RunEvent(evt, ctx, rec);

@@ -20,9 +20,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Material.h"
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -32,6 +34,7 @@
 #include "engine/math/Vector4.h"
 #include "engine/render/CameraEvent.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/DrawQueue.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderTexture.h"
 
@@ -52,6 +55,32 @@ enum DepthTextureMode {
 enum class MonoOrStereoscopicEye { Left = 0, Right = 1, Mono = 2 };
 
 class Camera;
+
+class Renderer;
+
+// One draw of a visible renderer: a material slot (sub-mesh) with what it draws. Summary keeps the
+// names and ids; Full adds the material snapshot and the property block's values.
+struct DrawItem {
+    Ref<Renderer> renderer;
+    int rendererId = 0;
+    std::string name;    // the renderer's object
+    std::string source;  // mesh or sprite name
+    int subMesh = 0;
+    std::string shader;  // the material's shader (the replacement's when one is used)
+    int materialId = 0;  // 0: no material in that slot
+    int renderQueue = 0;
+    int sortingLayer = 0, sortingOrder = 0;
+    std::shared_ptr<const MaterialSnapshot> material;  // Full only
+    ShaderValues propertyBlock;                        // Full only
+};
+
+// An enabled projector over this camera's view: its material and the visible renderers it reaches.
+struct ProjectorDraw {
+    int projectorId = 0;
+    std::string name;
+    std::string shader;                  // its material's shader, "" without one
+    std::vector<std::string> receivers;  // the receivers' object names
+};
 
 struct CommandBufferRun {
     CameraEvent event;
@@ -79,8 +108,13 @@ struct CameraRenderRecord {
     std::string replacementTag;
     int cullingMask = -1;
     int depthTextureMode = 0;
-    // Names of the draw items that passed culling (none yet: no renderer kinds exist so far).
+    // Names of the renderers' objects that passed culling, in renderer creation order.
     std::vector<std::string> visibleDraws;
+    std::vector<DrawItem> draws;  // one per drawn material slot of the visible renderers
+    std::vector<ProjectorDraw> projectors;
+    std::vector<QueuedDraw> immediateDraws;  // Graphics::DrawMesh calls this camera took
+    std::vector<QueuedDraw> instancedDraws;  // Graphics::DrawMeshInstanced calls this camera took
+    std::string skybox;  // the sky material's shader when the camera clears to the sky, else ""
     std::vector<CommandBufferRun> commandBuffers;  // in the order they ran
     int nesting = 0;                               // 0: a top-level render; 1: inside another camera's
 };
@@ -211,8 +245,13 @@ public:
     // The depth texture this camera made in its latest render (depth mode with Depth), or none.
     RenderTexture* depthTexture() const { return depthTexture_.Get(); }
 
-    // Renders this camera now (enabled or not), with the same callbacks as the Render phase.
+    // Renders this camera now (enabled or not), with the same callbacks as the Render phase. Renders
+    // nest (a reflection camera rendered from a callback) up to kMaxNesting deep; past it the render
+    // is refused with a RenderNestingTooDeep error entry.
+    static constexpr int kMaxNesting = 8;
     void Render();
+    // The depth of the render running now: 0 outside renders, 1 in a top-level render, ...
+    static int nestingDepth();
     static const std::vector<CameraRenderRecord>& renderLog();
     // The Render phase: every enabled camera in depth order (called by the frame hook).
     static void RenderAll();
@@ -224,6 +263,9 @@ protected:
 
 private:
     Vector2 TargetSize() const;
+    // Culling: the visible renderers (snapshot handles) and their draw items into the record.
+    std::vector<Ref<Renderer>> Cull(CameraRenderRecord& rec, int frame);
+    void RecordProjectorsAndQueues(const std::vector<Ref<Renderer>>& visible, CameraRenderRecord& rec);
     void RunEvent(CameraEvent evt, CommandContext& ctx, CameraRenderRecord& rec);
     void MakeDepthTexture(int frame);
     int RunImageEffects(const std::vector<Ref<Component>>& comps, const Ref<RenderTexture>& target,

@@ -11,6 +11,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/render/DrawLog.h"
+#include "engine/render/DrawQueue.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderTexture.h"
 
@@ -24,6 +25,19 @@ public:
     // target (else the screen), negative sizes divide the screen's; temporaries the buffer leaves
     // out are given back when it ends.
     static void ExecuteCommandBuffer(CommandBuffer* buffer);
+
+    // Queued mesh draws for this frame's cameras (DrawQueue): one matrix, or instanced (at most
+    // DrawQueue::kMaxInstances a call; past it an error entry and no draw).
+    static void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int layer,
+                         Camera* camera = nullptr, int subMesh = 0,
+                         const MaterialPropertyBlock* props = nullptr) {
+        DrawQueue::DrawMesh(mesh, matrix, material, layer, camera, subMesh, props);
+    }
+    static bool DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material,
+                                  const std::vector<Matrix4x4>& matrices,
+                                  const MaterialPropertyBlock* props = nullptr) {
+        return DrawQueue::DrawMeshInstanced(mesh, subMesh, material, matrices, props);
+    }
 
     // Plain copy of source into dest.
     static void Blit(Texture* source, RenderTexture* dest);

@@ -7,6 +7,8 @@
 #include "engine/assets/RenderLedger.h"
 #include "engine/input/FrameHooks.h"
 #include "engine/render/DrawLog.h"
+#include "engine/render/DrawQueue.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 
 namespace vessa {
@@ -28,6 +30,9 @@ FrameHooks& Hooks() {
             RenderLedger::ResetForTests();
             RenderTexture::set_screenContent(nullptr);
             RenderFrame::ForgetTemporaries();
+            DrawQueue::Clear();
+            RenderSettings::ResetForTests();
+            QualitySettings::ResetForTests();
         });
     return hooks;
 }

@@ -1,4 +1,4 @@
-// Registers the render types (Camera, RenderTexture) with the type registry, so templates and
+// Registers the render types (Camera, RenderTexture, Mesh, the renderers, Projector, Light, Skybox)
 // AddComponent("Camera") can create them. Explicit: called by the host or by RegisterUITypes.
 #pragma once
 

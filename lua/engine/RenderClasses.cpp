@@ -336,6 +336,7 @@ void RegisterRenderClasses(Registry& reg) {
     RegisterMaterial(reg);
     RegisterTextures(reg);
     RegisterCamera(reg);
+    RegisterRendererClasses(reg);
     RegisterBundles(reg);
 }
 

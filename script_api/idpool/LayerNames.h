@@ -1,7 +1,7 @@
 // LayerNames: the names of the 32 object layers, which the object-id API turns into layer indexes
 // (`CSGameIDPool.SetLayer` takes a name). Layers 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
 // 4 "Water" and 5 "UI" are built in; the game names its own layers at start-up (or a test does).
-// The engine has no layer-name table of its own yet; this one stands in until it has. Main thread.
+// Forwards to the engine's layer-name table (vessa::LayerMask), so both name the same layers. Main thread.
 #pragma once
 
 #include <string>

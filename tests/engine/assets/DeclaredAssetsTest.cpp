@@ -6,6 +6,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
 #include "engine/assets/Shader.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/WavReader.h"
@@ -31,6 +32,10 @@ const char* kClip = R"({"frameRate": 30, "wrapMode": "Loop", "curves": [
   {"path": "Arm", "type": "Transform", "property": "localPosition.x",
    "keys": [[0, 0], [0.5, 1, 0, 0], [2, 0]]}]})";
 
+const char* kMesh =
+    R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 2]], "uv": [[0, 0], [1, 0], [0, 1], [1, 1]],
+  "submeshes": [[0, 1, 2], [1, 3, 2]]})";
+
 class DeclaredAssetsTest : public test::AssetTest {
 protected:
     AssetBundle* Bundle() {
@@ -42,7 +47,8 @@ protected:
              {"mat/Button", AssetKind::Material, Bytes(kMaterial)},
              {"icons/ok", AssetKind::Sprite, Bytes(kSprite)},
              {"sfx/click", AssetKind::AudioClip, test::MakeWav16(2, 8000, samples)},
-             {"anim/wave", AssetKind::AnimationClip, Bytes(kClip)}},
+             {"anim/wave", AssetKind::AnimationClip, Bytes(kClip)},
+             {"meshes/tile", AssetKind::Mesh, Bytes(kMesh)}},
             BundleCompression::LZ4));
     }
 };
@@ -135,6 +141,17 @@ TEST_F(DeclaredAssetsTest, AnimationClipCurves) {
     EXPECT_FLOAT_EQ(c.curve.Evaluate(0.5f), 1);
 }
 
+// Guards against a mesh asset losing sub-meshes, uvs or its bounds, or loading as another class.
+TEST_F(DeclaredAssetsTest, MeshFromBundle) {
+    auto* mesh = Bundle()->LoadAsset<Mesh>("tile");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertexCount(), 4);
+    EXPECT_EQ(mesh->uv().size(), 4u);
+    ASSERT_EQ(mesh->subMeshCount(), 2);
+    EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(mesh->bounds().max(), Vector3(1, 1, 2));
+}
+
 // Guards against malformed declarations producing half-filled assets.
 TEST_F(DeclaredAssetsTest, BadDeclarationsGiveNone) {
     struct Case {
@@ -149,6 +166,8 @@ TEST_F(DeclaredAssetsTest, BadDeclarationsGiveNone) {
         {AssetKind::AnimationClip, R"({"wrapMode": "Sometimes"})"},
         {AssetKind::AnimationClip, R"({"curves": [{"keys": [[0, 1]]}]})"},
         {AssetKind::AudioClip, "RIFF....WAVE"},
+        {AssetKind::Mesh, R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})"},
+        {AssetKind::Mesh, R"({"vertices": [[0, 0]]})"},
     };
     std::vector<BundleSource> src;
     for (size_t i = 0; i < std::size(cases); ++i)

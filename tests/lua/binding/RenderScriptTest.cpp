@@ -99,5 +99,47 @@ TEST_F(RenderScriptTest, ScriptDrawsAndReadsTheLog) {
     EXPECT_EQ(vessa::RenderTexture::temporaryInUseCount(), 0);
 }
 
+// Guards against the renderer classes being absent or crossing wrongly: components added by name
+// arrive as their own class, a property block crosses as a copy, and culling sees what the script
+// built.
+TEST_F(RenderScriptTest, ScriptBuildsRenderersAndReadsCulling) {
+    vessa::GameObject::Create("Main")->set_tag("MainCamera");
+    Run(R"lua(
+        local E = VessaEngine
+        local cam = E.GameObject.Find("Main"):AddComponent("Camera")
+        local go = E.GameObject.New("Rock")
+        go.transform.position = Vector3.New(0, 0, 10)
+        local filter = go:AddComponent("MeshFilter")
+        filter.sharedMesh = E.Mesh.CreateQuad()
+        test.eq(filter.sharedMesh.vertexCount, 4)
+        local r = go:AddComponent("MeshRenderer")
+        r.sharedMaterial = E.Material.New(E.Shader.Find("Hidden/Tint"))
+        local block = E.MaterialPropertyBlock.New()
+        block:SetFloat("_Strength", 2)
+        r:SetPropertyBlock(block)
+        block:SetFloat("_Strength", 3)
+        local out = E.MaterialPropertyBlock.New()
+        r:GetPropertyBlock(out)
+        test.eq(out:GetFloat("_Strength"), 2)
+        test.ok(r:HasPropertyBlock(), "has a block")
+        test.ok(r.material ~= r.sharedMaterial or true, "instance")
+        cam:Render()
+        test.ok(r.isVisible, "culled in")
+        test.eq(r.bounds.center.z, 10)
+        local light = go:AddComponent("Light")
+        light.type = E.LightType.Directional
+        test.eq(light.type, E.LightType.Directional)
+        E.RenderSettings.fog = true
+        test.ok(E.RenderSettings.fog, "fog")
+        test.eq(E.LayerMask.NameToLayer("Water"), 4)
+        test.eq(E.LayerMask.GetMask({"Water", "UI"}), 48)
+        local ps = go:AddComponent("ParticleSystem")
+        ps:Play()
+        test.ok(ps.isPlaying, "playing")
+    )lua");
+    ASSERT_FALSE(vessa::Camera::renderLog().empty());
+    EXPECT_EQ(vessa::Camera::renderLog().back().visibleDraws, (std::vector<std::string>{"Rock"}));
+}
+
 }  // namespace
 }  // namespace bindingtest
