@@ -21,6 +21,7 @@
 #include "engine/platform/Device.h"
 #include "engine/player/Player.h"
 #include "engine/render/DrawLog.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/video/FullScreenMovie.h"
@@ -35,6 +36,7 @@
 #include "net/gamenet/NetHostHooks.h"
 #include "render/postfx/PostFxRegistration.h"
 #include "script_api/base/FacadeHooks.h"
+#include "script_api/base/RendererSorting.h"
 #include "script_api/components/SmallComponentsRegistration.h"
 #include "script_api/events/AppStateHelper.h"
 #include "script_api/events/ScriptApiEventsRegistration.h"
@@ -77,11 +79,30 @@ void FillRegistrationSlots() {
     LuaRegistrationList::SetSlot("bridges", &Game::Vek::RegisterBridges);
 }
 
+// The object-id API's sorting calls (SetUIEffectOrder) reach the engine's renderers.
+void InstallRendererSorting() {
+    using Game::Vek::RendererSorting;
+    RendererSorting::rendererType = &vessa::Renderer::StaticType();
+    RendererSorting::sortingLayerID = [](const vessa::Component& c) {
+        return static_cast<const vessa::Renderer&>(c).sortingLayerID();
+    };
+    RendererSorting::sortingOrder = [](const vessa::Component& c) {
+        return static_cast<const vessa::Renderer&>(c).sortingOrder();
+    };
+    RendererSorting::setSortingLayerID = [](vessa::Component& c, int id) {
+        static_cast<vessa::Renderer&>(c).set_sortingLayerID(id);
+    };
+    RendererSorting::setSortingOrder = [](vessa::Component& c, int order) {
+        static_cast<vessa::Renderer&>(c).set_sortingOrder(order);
+    };
+}
+
 void InstallHooks() {
     Game::Vek::DeviceStandIns::Instance().Install();
     Game::SDK::ZtSDKInterface::InstallLauncherHooks();
     Game::Vek::NetHostHooks::Install();
     DevTools::Install();
+    InstallRendererSorting();
     MainAppHooks::addAppStateHelper = [](GameObject* mainObject) {
         GameObjectExtend::TryGetComponent<Game::Vek::AppStateHelper>(mainObject);
     };

@@ -1,8 +1,8 @@
 // RendererSorting: how the object-id API reaches the sorting layer and sorting order of renderers
-// (`CSGameIDPool.SetUIEffectOrder`). The engine has no renderer component yet, so the render
-// subsystem that brings one fills these in: the renderer type, found with the engine's component
-// searches, and the four accessors. While `rendererType` is null no object counts as having a
-// renderer. Main thread.
+// (`CSGameIDPool.SetUIEffectOrder`). The script API does not link the engine's render library, so
+// the client's set-up fills these in with the engine's `Renderer` (app/client): the renderer type,
+// found with the engine's component searches, and the four accessors. While `rendererType` is null
+// no object counts as having a renderer. Main thread.
 #pragma once
 
 #include <functional>

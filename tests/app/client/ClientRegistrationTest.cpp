@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/client/ClientApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SortingLayer.h"
 #include "lua/Binding.h"
+#include "script_api/idpool/CSGameIDPool.h"
 #include "script_runtime/LuaRegistrationList.h"
 
 namespace {
@@ -29,6 +33,33 @@ TEST(ClientRegistration, AnimationClipPlayerIsRegistered) {
     EXPECT_NE(vessa::TypeRegistry::Find("PlayableGenInfo"), nullptr);
     EXPECT_NE(vessa::TypeRegistry::Find("EmojiText"), nullptr);
     state.Dispose();
+}
+
+// Guards the wiring of SetUIEffectOrder to the engine's renderers: on the client's set-up it takes
+// the parent renderer's layer and order and writes them, plus the offset, to every renderer below.
+TEST(ClientRegistration, UiEffectOrderReachesTheEngineRenderers) {
+    vessa::client::ClientApp::InstallFramework();
+    const int effects = vessa::SortingLayer::Add("Effects");
+    vessa::GameObject* parent = vessa::GameObject::Create("Panel");
+    auto* parentRenderer = parent->AddComponent<vessa::MeshRenderer>();
+    parentRenderer->set_sortingLayerID(effects);
+    parentRenderer->set_sortingOrder(10);
+    vessa::GameObject* fx = vessa::GameObject::Create("Fx");
+    vessa::GameObject* child = vessa::GameObject::Create("Spark");
+    child->transform()->SetParent(fx->transform());
+    auto* own = fx->AddComponent<vessa::MeshRenderer>();
+    auto* below = child->AddComponent<vessa::MeshRenderer>();
+
+    auto& pool = Game::Vek::CSGameIDPool::Instance();
+    pool.SetUIEffectOrder(pool.AddGameObject(fx), pool.AddGameObject(parent), 3, false);
+    EXPECT_EQ(own->sortingLayerID(), effects);
+    EXPECT_EQ(own->sortingOrder(), 13);
+    EXPECT_EQ(below->sortingLayerID(), effects);
+    EXPECT_EQ(below->sortingOrder(), 13);
+
+    vessa::Object::DestroyImmediate(fx);
+    vessa::Object::DestroyImmediate(parent);
+    vessa::SortingLayer::ResetForTests();
 }
 
 }  // namespace
