@@ -262,29 +262,13 @@ public:
 private:
     uint64_t MinWidth(uint8_t code) const {
         switch (code) {
-            case ProtoByteDataType::tBool:
-            case ProtoByteDataType::tInt8:
-            case ProtoByteDataType::tSInt8:
-                return 1;
-            case ProtoByteDataType::tInt16:
-            case ProtoByteDataType::tSInt16:
-                return 2;
-            case ProtoByteDataType::tInt32:
-            case ProtoByteDataType::tSInt32:
-                return 4;
             case ProtoByteDataType::tString:
                 return static_cast<uint64_t>(strWidth_);
             case ProtoByteDataType::tBytes:
                 return static_cast<uint64_t>(bytesWidth_);
-            case ProtoByteDataType::tInt64:
-            case ProtoByteDataType::tSInt64:
-            case ProtoByteDataType::tDouble:
-            case ProtoByteDataType::tSDouble:
-            case ProtoByteDataType::tStrInt64:
-            case ProtoByteDataType::tStrSInt64:
-                return 8;
             default:
-                return 0;  // fails on the first element: nothing worth reserving
+                // 0 for arrays and unknown codes: they fail on the first element, nothing worth reserving
+                return static_cast<uint64_t>(FixedWidth(code));
         }
     }
     // The bytes passed the readable-size test; they must also exist.
