@@ -35,6 +35,7 @@
 #include "net/gamenet/GameNetWork.h"
 #include "net/gamenet/NetHostHooks.h"
 #include "render/postfx/PostFxRegistration.h"
+#include "render/scene/SceneRenderRegistration.h"
 #include "script_api/base/FacadeHooks.h"
 #include "script_api/base/RendererSorting.h"
 #include "script_api/components/SmallComponentsRegistration.h"
@@ -68,13 +69,20 @@ void RegisterEngineTypes() {
     Game::Vek::RegisterScriptApiIdPoolTypes();
     Game::Vek::RegisterScriptApiFollowTypes();
     RegisterPostFxTypes();
+    RegisterSceneRenderTypes();
     RegisterUiComponentTypes();
+}
+
+// The "render" slot: the screen effects first, then the scene rendering components.
+void RegisterRender(lua::Registry& reg) {
+    RegisterPostFx(reg);
+    RegisterSceneRender(reg);
 }
 
 void FillRegistrationSlots() {
     LuaRegistrationList::SetSlot("engine", &lua::RegisterEngine);
     LuaRegistrationList::SetSlot("net.downloads", &RegisterDownloads);
-    LuaRegistrationList::SetSlot("render", &RegisterPostFx);
+    LuaRegistrationList::SetSlot("render", &RegisterRender);
     LuaRegistrationList::SetSlot("ui", &RegisterUi);
     LuaRegistrationList::SetSlot("bridges", &Game::Vek::RegisterBridges);
 }

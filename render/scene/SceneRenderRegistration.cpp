@@ -1,0 +1,11 @@
+#include "render/scene/SceneRenderRegistration.h"
+
+#include "lua/Binding.h"
+
+// Each family of components registers itself from its own file; this list keeps their order.
+void RegisterSceneRender(lua::Registry& reg) {
+    (void)reg;
+}
+
+void RegisterSceneRenderTypes() {
+}
