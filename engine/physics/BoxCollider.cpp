@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/ConvexSweep.h"
@@ -69,6 +70,18 @@ bool BoxCollider::SweepShape(const ConvexShape& box, const Bounds&, const Vector
     hit.normal = h.normal;
     hit.triangleIndex = -1;
     return true;
+}
+
+Vector3 BoxCollider::ClosestPointShape(const Vector3& p) const {
+    // In the box's own coordinates (half edges of length 1) the nearest point is a clamp per axis;
+    // exact for a box whose axes are at right angles (any box not under a sheared parent).
+    Vector3 d = p - worldCentre_;
+    Vector3 q = worldCentre_;
+    for (int i = 0; i < 3; ++i) {
+        float u = i == flatAxis_ ? 0.0f : Vector3::Dot(inverseRows_[i], d);
+        q += axes_[i] * std::clamp(u, -1.0f, 1.0f);
+    }
+    return q;
 }
 
 }  // namespace vessa

@@ -29,6 +29,7 @@ protected:
     bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     bool SweepShape(const ConvexShape& box, const Bounds& boxBounds, const Vector3& dir, float maxDistance,
                     RaycastHit& hit) const override;
+    Vector3 ClosestPointShape(const Vector3& position) const override;
 
 private:
     Vector3 center_ = Vector3::zero();

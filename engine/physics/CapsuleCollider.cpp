@@ -51,4 +51,16 @@ bool CapsuleCollider::SweepShape(const ConvexShape& box, const Bounds&, const Ve
     return true;
 }
 
+Vector3 CapsuleCollider::ClosestPointShape(const Vector3& p) const {
+    // The nearest point of the axis segment, then the sphere of the radius around it.
+    Vector3 ab = worldB_ - worldA_;
+    float len2 = ab.sqrMagnitude();
+    float t = len2 > 0 ? std::clamp(Vector3::Dot(p - worldA_, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    Vector3 c = worldA_ + ab * t;
+    Vector3 d = p - c;
+    float dist = d.magnitude();
+    if (dist <= worldRadius_) return p;
+    return c + d * (worldRadius_ / dist);
+}
+
 }  // namespace vessa

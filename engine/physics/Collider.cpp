@@ -44,6 +44,16 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) {
     return true;
 }
 
+Vector3 Collider::ClosestPoint(const Vector3& position) {
+    SyncShape();
+    if (!valid_) return worldBounds_.center;
+    return ClosestPointShape(position);
+}
+
+Vector3 Collider::ClosestPointShape(const Vector3& position) const {
+    return worldBounds_.ClosestPoint(position);
+}
+
 bool Collider::RaycastSynced(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     // A zero or broken direction, or a negative or NaN length, reaches nothing.
     if (!valid_ || !(maxDistance >= 0) || !(ray.direction.sqrMagnitude() > 0.5f)) return false;

@@ -34,6 +34,10 @@ public:
     // Ray against this collider alone (layers and trigger settings do not apply). The origin inside
     // the shape does not count as a hit.
     bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance);
+    // The point of the collider nearest to `position` (world space); a position inside the shape is
+    // its own answer. A degenerate shape answers the object's position; a mesh collider answers the
+    // nearest point of its world bounds.
+    Vector3 ClosestPoint(const Vector3& position);
 
     // ---- for the physics world ----
     // Brings the world-space shape up to date; true when it (and so possibly its bounds) changed.
@@ -64,6 +68,8 @@ protected:
     virtual bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
     virtual bool SweepShape(const ConvexShape& box, const Bounds& boxBounds, const Vector3& dir,
                             float maxDistance, RaycastHit& hit) const = 0;
+    // Nearest point of the synced shape; the default is the nearest point of the world bounds.
+    virtual Vector3 ClosestPointShape(const Vector3& position) const;
 
 private:
     bool isTrigger_ = false;

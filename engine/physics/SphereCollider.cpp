@@ -43,4 +43,11 @@ bool SphereCollider::SweepShape(const ConvexShape& box, const Bounds&, const Vec
     return true;
 }
 
+Vector3 SphereCollider::ClosestPointShape(const Vector3& p) const {
+    Vector3 d = p - worldCentre_;
+    float dist = d.magnitude();
+    if (dist <= worldRadius_) return p;
+    return worldCentre_ + d * (worldRadius_ / dist);
+}
+
 }  // namespace vessa

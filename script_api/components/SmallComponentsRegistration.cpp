@@ -4,6 +4,7 @@
 #include "script_api/components/SmallComponentsRegistration.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/serialize/FieldRegistry.h"
@@ -26,6 +27,7 @@ void RegisterScriptApiComponentsTypes() {
     TypeRegistry::Register<ImageReference>();
     TypeRegistry::Register<AnimationEventBack>();
     TypeRegistry::Register<AudioMixerAgent>();
+    TypeRegistry::Register<vessa::AudioSource>();
     TypeRegistry::Register<CanvasHelper>();
     TypeRegistry::Register<Collider2DTrigger>();
     TypeRegistry::Register<MouseMove>();
@@ -79,6 +81,17 @@ void RegisterScriptApiComponents(lua::Registry& reg) {
         .Method("OnStringEventBack", &A::OnStringEventBack);
 
     if (!reg.ClassOf<vessa::AudioMixer>()) reg.Class<vessa::AudioMixer>("VessaEngine.Audio.AudioMixer");
+    if (!reg.ClassOf<vessa::AudioSource>()) {
+        using S = vessa::AudioSource;
+        reg.Class<S>("VessaEngine.AudioSource")
+            .Property("volume", &S::volume, &S::set_volume)
+            .Property("pitch", &S::pitch, &S::set_pitch)
+            .Property("loop", &S::loop, &S::set_loop)
+            .Property("playOnAwake", &S::playOnAwake, &S::set_playOnAwake)
+            .Property("isPlaying", &S::isPlaying)
+            .Method("Play", &S::Play)
+            .Method("Stop", &S::Stop);
+    }
     using V = AudioMixerAgent;
     reg.Class<V>("AudioMixerAgent")
         .Field("audioMixer", &V::audioMixer)

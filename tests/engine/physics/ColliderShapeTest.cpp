@@ -140,5 +140,53 @@ TEST_F(PhysicsTest, MeshRefusesBadTriangles) {
     EXPECT_EQ(hit.triangleIndex, 0);
 }
 
+// Guards against a nearest point that ignores the transform, leaves the shape for an outside point,
+// or moves a point that is already inside.
+TEST_F(PhysicsTest, ClosestPointOfEachShape) {
+    struct Case {
+        const char* what;
+        std::function<Collider*()> build;
+        Vector3 query, expected;
+    };
+    // clang-format off
+    Case cases[] = {
+        {"box, outside beyond a face", [] { return MakeBox({0, 0, 0}, {2, 2, 2}); }, {5, 0.5f, 0}, {1, 0.5f, 0}},
+        {"box, outside beyond a corner", [] { return MakeBox({0, 0, 0}, {2, 2, 2}); }, {3, 4, -5}, {1, 1, -1}},
+        {"box, inside", [] { return MakeBox({0, 0, 0}, {2, 2, 2}); }, {0.25f, -0.5f, 0.75f}, {0.25f, -0.5f, 0.75f}},
+        {"box, turned 45 degrees and moved", [] {
+             auto* b = MakeBox({10, 0, 0}, {2, 2, 2});
+             b->transform()->set_rotation(Quaternion::Euler(0, 45, 0));
+             return b;
+         }, {10, 0, 5}, {10, 0, 1.41421356f}},
+        {"sphere, outside", [] { return MakeSphere({0, 1, 0}, 2); }, {0, 1, 10}, {0, 1, 2}},
+        {"sphere, inside", [] { return MakeSphere({0, 1, 0}, 2); }, {0.5f, 1, 0}, {0.5f, 1, 0}},
+        {"capsule, beside the axis", [] {
+             auto* c = GameObject::Create("C")->AddComponent<CapsuleCollider>();
+             c->set_radius(0.5f); c->set_height(4);
+             return c;
+         }, {3, 1, 0}, {0.5f, 1, 0}},
+        {"capsule, beyond the rounded end", [] {
+             auto* c = GameObject::Create("C")->AddComponent<CapsuleCollider>();
+             c->set_radius(0.5f); c->set_height(4);
+             return c;
+         }, {0, 10, 0}, {0, 2, 0}},
+        {"capsule along x, scaled object", [] {
+             auto* c = GameObject::Create("C")->AddComponent<CapsuleCollider>();
+             c->set_direction(0); c->set_radius(0.5f); c->set_height(2);
+             c->transform()->set_localScale({2, 2, 2});
+             return c;
+         }, {0, 0, 9}, {0, 0, 1}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Collider* col = c.build();
+        Vector3 got = col->ClosestPoint(c.query);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-4f) << c.what;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-4f) << c.what;
+        EXPECT_NEAR(got.z, c.expected.z, 1e-4f) << c.what;
+        Object::DestroyImmediate(col->gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace vessa::test

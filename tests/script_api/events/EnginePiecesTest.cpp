@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "engine/anim/AnimationEvents.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/player/Player.h"
@@ -57,6 +59,35 @@ TEST_F(EnginePiecesTest, MixerSetsOnlyExposedParameters) {
     EXPECT_FLOAT_EQ(v, -10);
     EXPECT_TRUE(mixer->SetFloat("MusicVolume", -80));
     EXPECT_EQ(mixer->changes(), (std::vector<AudioMixer::Change>{{"MusicVolume", -80}}));
+}
+
+// Guards against a source that loses plays from its record, counts a clip as playing past its end,
+// or plays without a clip.
+TEST_F(EnginePiecesTest, AudioSourceRecordsPlays) {
+    auto* src = GameObject::Create("Thunder")->AddComponent<AudioSource>();
+    src->Play();  // no clip yet: recorded, nothing plays
+    EXPECT_FALSE(src->isPlaying());
+    AudioClip* clip = AudioClip::Create("boom", 44100, 1, 44100);  // one second
+    src->set_clip(clip);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    for (int i = 0; i < 5; ++i) player_->Step(0.1);
+    EXPECT_TRUE(src->isPlaying());
+    for (int i = 0; i < 6; ++i) player_->Step(0.1);
+    EXPECT_FALSE(src->isPlaying());
+    src->set_loop(true);
+    src->Play();
+    for (int i = 0; i < 20; ++i) player_->Step(0.1);
+    EXPECT_TRUE(src->isPlaying());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    ASSERT_EQ(src->record().size(), 4u);
+    EXPECT_EQ(src->record()[0].clip, nullptr);
+    EXPECT_EQ(src->record()[1].action, AudioSource::Action::Play);
+    EXPECT_EQ(src->record()[1].clip, clip);
+    EXPECT_EQ(src->record()[3].action, AudioSource::Action::Stop);
+    src->set_volume(3);
+    EXPECT_EQ(src->volume(), 1.0f);
 }
 
 // Guards against events reaching components of unrelated types, missing subclasses of the
