@@ -25,12 +25,14 @@ void RegisterHelpers(lua::Registry& reg) {
         .Field("bUseDirectOrder", &SortingOrder::bUseDirectOrder)
         .Field("bCanvasOverride", &SortingOrder::bCanvasOverride)
         .Field("bCheckComponent", &SortingOrder::bCheckComponent)
-        .Property("SetOrderInLayer", [](const SortingOrder& s) { return s.GetOrderInLayer(); },
-                  [](SortingOrder& s, int v) { s.SetOrderInLayer(v); })
+        .Property(
+            "SetOrderInLayer", [](const SortingOrder& s) { return s.GetOrderInLayer(); },
+            [](SortingOrder& s, int v) { s.SetOrderInLayer(v); })
         .Property("GetOrderInLayer", &SortingOrder::GetOrderInLayer)
         .Property("realOrderInLayer", &SortingOrder::realOrderInLayer)
-        .Property("SetIsUI", [](const SortingOrder& s) { return s.GetIsUI(); },
-                  [](SortingOrder& s, bool v) { s.SetIsUI(v); })
+        .Property(
+            "SetIsUI", [](const SortingOrder& s) { return s.GetIsUI(); },
+            [](SortingOrder& s, bool v) { s.SetIsUI(v); })
         .Property("GetIsUI", &SortingOrder::GetIsUI)
         .Property("soringLayerId", &SortingOrder::soringLayerId, &SortingOrder::set_soringLayerId)
         .Method("TriggerSortingOrder", &SortingOrder::TriggerSortingOrder)
@@ -78,11 +80,15 @@ void RegisterTweens(lua::Registry& reg) {
 
     auto pos = reg.Class<TweenPosition>("TweenPosition");
     Common<TweenPosition>(pos);
-    pos.Field("from", &TweenPosition::from).Field("to", &TweenPosition::to).Field("worldSpace", &TweenPosition::worldSpace);
+    pos.Field("from", &TweenPosition::from)
+        .Field("to", &TweenPosition::to)
+        .Field("worldSpace", &TweenPosition::worldSpace);
 
     auto rot = reg.Class<TweenRotation>("TweenRotation");
     Common<TweenRotation>(rot);
-    rot.Field("from", &TweenRotation::from).Field("to", &TweenRotation::to).Field("worldSpace", &TweenRotation::worldSpace);
+    rot.Field("from", &TweenRotation::from)
+        .Field("to", &TweenRotation::to)
+        .Field("worldSpace", &TweenRotation::worldSpace);
 
     auto scale = reg.Class<TweenScale>("TweenScale");
     Common<TweenScale>(scale);
@@ -123,8 +129,9 @@ void RegisterTweens(lua::Registry& reg) {
 void RegisterPolyImage(lua::Registry& reg) {
     using vessa::UI::PolyImage;
     reg.Class<PolyImage>("VessaEngine.UI.PolyImage")
-        .Property("spriteRotation", [](const PolyImage& p) { return static_cast<int>(p.spriteRotation()); },
-                  [](PolyImage& p, int r) { p.set_spriteRotation(static_cast<PolyImage::SpriteRotation>(r)); })
+        .Property(
+            "spriteRotation", [](const PolyImage& p) { return static_cast<int>(p.spriteRotation()); },
+            [](PolyImage& p, int r) { p.set_spriteRotation(static_cast<PolyImage::SpriteRotation>(r)); })
         .StaticMethod("Cross", &PolyImage::Cross);
     reg.Enum<PolyImage::SpriteRotation>("VessaEngine.UI.PolyImage.SpriteRotation")
         .Value("NONE", PolyImage::SpriteRotation::NONE)

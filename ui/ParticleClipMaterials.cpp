@@ -21,7 +21,8 @@ void ParticleClipMaterials::Remove(Mats& list, Material* m) {
     if (it != list.end()) list.erase(it);
 }
 
-void ParticleClipMaterials::Collect(GameObject* root, Mats& mats, Mats& spineMats, Mats& copies, Reverts& reverts) {
+void ParticleClipMaterials::Collect(GameObject* root, Mats& mats, Mats& spineMats, Mats& copies,
+                                    Reverts& reverts) {
     if (!root) return;
     static constexpr std::string_view kRect = "_ClipRect", kSpine = "_ClipSpineRect";
     std::vector<Renderer*> seen;

@@ -20,7 +20,8 @@ namespace Game::Vek {
 class ParticleClipMaterials {
 public:
     using Mats = std::vector<vessa::Ref<vessa::Material>>;
-    using Reverts = std::vector<std::pair<vessa::Ref<vessa::ParticleSystemRenderer>, vessa::Ref<vessa::Material>>>;
+    using Reverts =
+        std::vector<std::pair<vessa::Ref<vessa::ParticleSystemRenderer>, vessa::Ref<vessa::Material>>>;
 
     // The mask's creation-time collection under `root` (inactive objects included).
     static void Collect(vessa::GameObject* root, Mats& mats, Mats& spineMats, Mats& copies, Reverts& reverts);
@@ -30,7 +31,8 @@ public:
     static void AddOnce(Mats& list, vessa::Material* m);
     static void Remove(Mats& list, vessa::Material* m);
     static void SetKeyword(const Mats& list, std::string_view keyword, bool on);
-    static void SetRect(const Mats& list, std::string_view property, std::string_view keyword, const vessa::Vector4& rect);
+    static void SetRect(const Mats& list, std::string_view property, std::string_view keyword,
+                        const vessa::Vector4& rect);
 };
 
 }  // namespace Game::Vek

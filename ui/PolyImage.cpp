@@ -15,7 +15,9 @@ const Vector2 PolyImage::dir2{1, 0};
 
 namespace {
 // a / b, or 0 where b leaves nothing to divide (an empty slice or a flat sprite).
-float Ratio(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
+float Ratio(float a, float b) {
+    return std::fabs(b) > 1e-12f ? a / b : 0.0f;
+}
 }  // namespace
 
 void PolyImage::set_spriteRotation(SpriteRotation r) {
@@ -80,8 +82,9 @@ void PolyImage::GenerateSimplePolygon(VertexHelper& vh, bool keepAspect) const {
     for (size_t i = 0; i + 2 < tris.size(); i += 3) vh.AddTriangle(tris[i], tris[i + 1], tris[i + 2]);
 }
 
-std::vector<int> PolyImage::LineCut(std::vector<Vector2>& uvs, const std::vector<int>& triangles, const Vector2& start,
-                                    const Vector2& offset, const std::function<bool(const Vector2&)>& predict) {
+std::vector<int> PolyImage::LineCut(std::vector<Vector2>& uvs, const std::vector<int>& triangles,
+                                    const Vector2& start, const Vector2& offset,
+                                    const std::function<bool(const Vector2&)>& predict) {
     std::vector<int> out;
     std::vector<int> first, second;
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -169,8 +172,10 @@ void PolyImage::GenerateSlicedPolygon(VertexHelper& vh) const {
         int i = XSlot(uv.x), j = YSlot(uv.y);
         float a = Ratio(uv.x - UV[i].x, UV[i + 1].x - UV[i].x);
         float b = Ratio(uv.y - UV[j].y, UV[j + 1].y - UV[j].y);
-        Vector3 p = turned ? Vector3(P[3 - j].x + b * (P[2 - j].x - P[3 - j].x), P[i].y + a * (P[i + 1].y - P[i].y), 0)
-                           : Vector3(P[i].x + a * (P[i + 1].x - P[i].x), P[j].y + b * (P[j + 1].y - P[j].y), 0);
+        Vector3 p =
+            turned
+                ? Vector3(P[3 - j].x + b * (P[2 - j].x - P[3 - j].x), P[i].y + a * (P[i + 1].y - P[i].y), 0)
+                : Vector3(P[i].x + a * (P[i + 1].x - P[i].x), P[j].y + b * (P[j + 1].y - P[j].y), 0);
         vh.AddVert(p, c, uv);
     }
     auto inside = [&](const Vector2& p) {
@@ -178,7 +183,8 @@ void PolyImage::GenerateSlicedPolygon(VertexHelper& vh) const {
                p.y <= inner.w + Epsilon;
     };
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        if (!fillCenter() && inside(uvs[tris[t]]) && inside(uvs[tris[t + 1]]) && inside(uvs[tris[t + 2]])) continue;
+        if (!fillCenter() && inside(uvs[tris[t]]) && inside(uvs[tris[t + 1]]) && inside(uvs[tris[t + 2]]))
+            continue;
         vh.AddTriangle(tris[t], tris[t + 1], tris[t + 2]);
     }
 }

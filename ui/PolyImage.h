@@ -39,8 +39,9 @@ public:
     static float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
     // Cuts every triangle by the line through `start` along `offset`; crossing points are appended
     // to `uvs`. A triangle is kept when there is no predicate or it accepts the triangle's centroid.
-    static std::vector<int> LineCut(std::vector<Vector2>& uvs, const std::vector<int>& triangles, const Vector2& start,
-                                    const Vector2& offset, const std::function<bool(const Vector2&)>& predict = {});
+    static std::vector<int> LineCut(std::vector<Vector2>& uvs, const std::vector<int>& triangles,
+                                    const Vector2& start, const Vector2& offset,
+                                    const std::function<bool(const Vector2&)>& predict = {});
     // The slice index (0..2) of a texture coordinate, by s_UVScratch; empty slices are skipped.
     static int XSlot(float x);
     static int YSlot(float y);

@@ -45,8 +45,7 @@ Vector3 ScrollRectAutoSlider::GetWidgetWorldPoint(RectTransform* rt) {
     if (!rt) return Vector3::zero();
     Rect r = rt->rect();
     Vector2 pivot = rt->pivot();
-    Vector3 local = rt->localPosition() +
-                    Vector3((0.5f - pivot.x) * r.width, (0.5f - pivot.y) * r.height, 0);
+    Vector3 local = rt->localPosition() + Vector3((0.5f - pivot.x) * r.width, (0.5f - pivot.y) * r.height, 0);
     Transform* parent = rt->parent();
     return parent ? parent->TransformPoint(local) : local;
 }

@@ -27,9 +27,13 @@ void SortingOrder::Awake() {
         m_soringLayerId = g->sortingLayerID();
 }
 
-void SortingOrder::OnEnable() { TriggerSortingOrder(); }
+void SortingOrder::OnEnable() {
+    TriggerSortingOrder();
+}
 
-void SortingOrder::OnTransformParentChanged() { TriggerSortingOrder(); }
+void SortingOrder::OnTransformParentChanged() {
+    TriggerSortingOrder();
+}
 
 void SortingOrder::LateUpdate() {
     if (!bLaterUpdateHandle) return;

@@ -8,7 +8,13 @@ using namespace vessa;
 TweenBezier::TweenBezier(const TweenBezier& o)
     : Behaviour(o),
       tweenStyle(o.tweenStyle),
-      BesizerType(o.BesizerType), from(o.from), to(o.to), ControlPoint1(o.ControlPoint1), ControlPoint2(o.ControlPoint2), worldSpace(o.worldSpace), delay(o.delay),
+      BesizerType(o.BesizerType),
+      from(o.from),
+      to(o.to),
+      ControlPoint1(o.ControlPoint1),
+      ControlPoint2(o.ControlPoint2),
+      worldSpace(o.worldSpace),
+      delay(o.delay),
       duration(o.duration),
       speedCurve(o.speedCurve),
       tweenOnStart(o.tweenOnStart),
@@ -39,7 +45,9 @@ void TweenBezier::Update() {
                  [this](float f) { Apply(f); });
 }
 
-void TweenBezier::OnDestroy() { onTweenEnd = nullptr; }
+void TweenBezier::OnDestroy() {
+    onTweenEnd = nullptr;
+}
 
 void TweenBezier::Apply(float f) {
     vessa::Vector3 v;
@@ -47,7 +55,8 @@ void TweenBezier::Apply(float f) {
     if (BesizerType == Method::Quad)
         v = from * (u * u) + ControlPoint1 * (2 * f * u) + to * (f * f);
     else
-        v = from * (u * u * u) + ControlPoint1 * (3 * f * u * u) + ControlPoint2 * (3 * f * f * u) + to * (f * f * f);
+        v = from * (u * u * u) + ControlPoint1 * (3 * f * u * u) + ControlPoint2 * (3 * f * f * u) +
+            to * (f * f * f);
     if (worldSpace)
         transform()->set_position(v);
     else

@@ -1,7 +1,9 @@
-// TweenBezier: a tween component that moves its object (local, or world with worldSpace) along a quadratic (Quad: from, ControlPoint1, to) or cubic (any other method value: from, ControlPoint1, ControlPoint2, to) Bézier curve; the factor is not clamped, so a speed curve above 1 overshoots the end point. The timing (delay, duration, curve, style, the
-// end of a pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and
-// disables it. When it first runs it applies the start value and stays enabled only with
-// tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
+// TweenBezier: a tween component that moves its object (local, or world with worldSpace) along a quadratic
+// (Quad: from, ControlPoint1, to) or cubic (any other method value: from, ControlPoint1, ControlPoint2, to)
+// Bézier curve; the factor is not clamped, so a speed curve above 1 overshoots the end point. The timing
+// (delay, duration, curve, style, the end of a pass) is TweenTiming's; Play enables it, ResetToBeginning
+// applies the start value and disables it. When it first runs it applies the start value and stays enabled
+// only with tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
 // onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
 #pragma once
 

@@ -8,7 +8,10 @@ using namespace vessa;
 TweenPosition::TweenPosition(const TweenPosition& o)
     : Behaviour(o),
       tweenStyle(o.tweenStyle),
-      from(o.from), to(o.to), worldSpace(o.worldSpace), delay(o.delay),
+      from(o.from),
+      to(o.to),
+      worldSpace(o.worldSpace),
+      delay(o.delay),
       duration(o.duration),
       curve(o.curve),
       tweenOnStart(o.tweenOnStart),
@@ -39,7 +42,9 @@ void TweenPosition::Update() {
                  [this](float f) { Apply(f); });
 }
 
-void TweenPosition::OnDestroy() { onTweenEnd = nullptr; }
+void TweenPosition::OnDestroy() {
+    onTweenEnd = nullptr;
+}
 
 void TweenPosition::Apply(float f) {
     vessa::Vector3 v = vessa::Vector3::Lerp(from, to, f);

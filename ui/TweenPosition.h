@@ -1,8 +1,9 @@
-// TweenPosition: a tween component that animates its object's position (local, or world with worldSpace) from `from` to `to`, the blend factor clamped to 0..1. The timing (delay, duration, curve, style, the
-// end of a pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and
-// disables it. When it first runs it applies the start value and stays enabled only with
-// tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
-// onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
+// TweenPosition: a tween component that animates its object's position (local, or world with worldSpace) from
+// `from` to `to`, the blend factor clamped to 0..1. The timing (delay, duration, curve, style, the end of a
+// pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and disables it. When it
+// first runs it applies the start value and stays enabled only with tweenOnStart; with onEnableReset every
+// enable restarts it (and a Once pass leaves it enabled). onTweenEnd is dropped when it is destroyed.
+// Script-visible. Main thread.
 #pragma once
 
 #include <functional>

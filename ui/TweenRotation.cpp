@@ -8,7 +8,10 @@ using namespace vessa;
 TweenRotation::TweenRotation(const TweenRotation& o)
     : Behaviour(o),
       tweenStyle(o.tweenStyle),
-      from(o.from), to(o.to), worldSpace(o.worldSpace), delay(o.delay),
+      from(o.from),
+      to(o.to),
+      worldSpace(o.worldSpace),
+      delay(o.delay),
       duration(o.duration),
       curve(o.curve),
       tweenOnStart(o.tweenOnStart),
@@ -39,7 +42,9 @@ void TweenRotation::Update() {
                  [this](float f) { Apply(f); });
 }
 
-void TweenRotation::OnDestroy() { onTweenEnd = nullptr; }
+void TweenRotation::OnDestroy() {
+    onTweenEnd = nullptr;
+}
 
 void TweenRotation::Apply(float f) {
     vessa::Vector3 v = vessa::Vector3::Lerp(from, to, f);

@@ -1,8 +1,10 @@
-// TweenRotation: a tween component that animates its object's Euler angles in degrees (local, or world with worldSpace), each component blended on its own from `from` to `to` (factor clamped): no shortest-path wrapping, so 350 to 10 turns 340 degrees back. The timing (delay, duration, curve, style, the
-// end of a pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and
-// disables it. When it first runs it applies the start value and stays enabled only with
-// tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
-// onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
+// TweenRotation: a tween component that animates its object's Euler angles in degrees (local, or world with
+// worldSpace), each component blended on its own from `from` to `to` (factor clamped): no shortest-path
+// wrapping, so 350 to 10 turns 340 degrees back. The timing (delay, duration, curve, style, the end of a
+// pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and disables it. When it
+// first runs it applies the start value and stays enabled only with tweenOnStart; with onEnableReset every
+// enable restarts it (and a Once pass leaves it enabled). onTweenEnd is dropped when it is destroyed.
+// Script-visible. Main thread.
 #pragma once
 
 #include <functional>

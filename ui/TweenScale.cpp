@@ -8,7 +8,9 @@ using namespace vessa;
 TweenScale::TweenScale(const TweenScale& o)
     : Behaviour(o),
       tweenStyle(o.tweenStyle),
-      from(o.from), to(o.to), delay(o.delay),
+      from(o.from),
+      to(o.to),
+      delay(o.delay),
       duration(o.duration),
       curve(o.curve),
       tweenOnStart(o.tweenOnStart),
@@ -39,7 +41,9 @@ void TweenScale::Update() {
                  [this](float f) { Apply(f); });
 }
 
-void TweenScale::OnDestroy() { onTweenEnd = nullptr; }
+void TweenScale::OnDestroy() {
+    onTweenEnd = nullptr;
+}
 
 void TweenScale::Apply(float f) {
     transform()->set_localScale(vessa::Vector3::Lerp(from, to, f));

@@ -1,8 +1,8 @@
-// TweenScale: a tween component that animates its object's local scale from `from` to `to` (factor clamped). The timing (delay, duration, curve, style, the
-// end of a pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and
-// disables it. When it first runs it applies the start value and stays enabled only with
-// tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
-// onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
+// TweenScale: a tween component that animates its object's local scale from `from` to `to` (factor clamped).
+// The timing (delay, duration, curve, style, the end of a pass) is TweenTiming's; Play enables it,
+// ResetToBeginning applies the start value and disables it. When it first runs it applies the start value and
+// stays enabled only with tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves
+// it enabled). onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
 #pragma once
 
 #include <functional>

@@ -32,8 +32,9 @@ public:
 
     // One frame of `dt` seconds; `apply` gets the blend factor.
     template <class Apply>
-    void Step(vessa::Behaviour& owner, float dt, float delay, float duration, const vessa::AnimationCurve& curve,
-              TweenStyle style, bool onEnableReset, const std::function<void()>& onTweenEnd, Apply&& apply) {
+    void Step(vessa::Behaviour& owner, float dt, float delay, float duration,
+              const vessa::AnimationCurve& curve, TweenStyle style, bool onEnableReset,
+              const std::function<void()>& onTweenEnd, Apply&& apply) {
         if (isEnd) return;
         curTime += dt;
         if (curTime < delay) return;
@@ -54,7 +55,9 @@ public:
                 curTime = delay - dt;
                 forward = !forward;
                 break;
-            case TweenStyle::Loop: curTime = delay - dt; break;
+            case TweenStyle::Loop:
+                curTime = delay - dt;
+                break;
             case TweenStyle::Once:
                 isEnd = true;  // first, so a callback that plays or resets again starts afresh
                 if (onTweenEnd) {
@@ -63,7 +66,8 @@ public:
                 }
                 if (!onEnableReset && isEnd) owner.set_enabled(false);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 };

@@ -8,7 +8,17 @@ using namespace vessa;
 TweenTransform::TweenTransform(const TweenTransform& o)
     : Behaviour(o),
       tweenStyle(o.tweenStyle),
-      bTweenPosition(o.bTweenPosition), bTweenRotation(o.bTweenRotation), bTweenScale(o.bTweenScale), fromPosition(o.fromPosition), toPosition(o.toPosition), fromRotation(o.fromRotation), toRotation(o.toRotation), fromScale(o.fromScale), toScale(o.toScale), worldSpace(o.worldSpace), delay(o.delay),
+      bTweenPosition(o.bTweenPosition),
+      bTweenRotation(o.bTweenRotation),
+      bTweenScale(o.bTweenScale),
+      fromPosition(o.fromPosition),
+      toPosition(o.toPosition),
+      fromRotation(o.fromRotation),
+      toRotation(o.toRotation),
+      fromScale(o.fromScale),
+      toScale(o.toScale),
+      worldSpace(o.worldSpace),
+      delay(o.delay),
       duration(o.duration),
       curve(o.curve),
       tweenOnStart(o.tweenOnStart),
@@ -39,7 +49,9 @@ void TweenTransform::Update() {
                  [this](float f) { Apply(f); });
 }
 
-void TweenTransform::OnDestroy() { onTweenEnd = nullptr; }
+void TweenTransform::OnDestroy() {
+    onTweenEnd = nullptr;
+}
 
 void TweenTransform::Apply(float f) {
     vessa::Transform* t = transform();

@@ -1,8 +1,10 @@
-// TweenTransform: a tween component that animates any of its object's position, Euler angles and local scale at once, each blended on its own (factor clamped) and applied only when its switch is on; position and rotation are world values with worldSpace. The timing (delay, duration, curve, style, the
-// end of a pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and
-// disables it. When it first runs it applies the start value and stays enabled only with
-// tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
-// onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
+// TweenTransform: a tween component that animates any of its object's position, Euler angles and local scale
+// at once, each blended on its own (factor clamped) and applied only when its switch is on; position and
+// rotation are world values with worldSpace. The timing (delay, duration, curve, style, the end of a pass) is
+// TweenTiming's; Play enables it, ResetToBeginning applies the start value and disables it. When it first
+// runs it applies the start value and stays enabled only with tweenOnStart; with onEnableReset every enable
+// restarts it (and a Once pass leaves it enabled). onTweenEnd is dropped when it is destroyed.
+// Script-visible. Main thread.
 #pragma once
 
 #include <functional>

@@ -8,7 +8,9 @@ using namespace vessa;
 TweenUIAlpha::TweenUIAlpha(const TweenUIAlpha& o)
     : Behaviour(o),
       tweenStyle(o.tweenStyle),
-      fromAlpha(o.fromAlpha), toAlpha(o.toAlpha), delay(o.delay),
+      fromAlpha(o.fromAlpha),
+      toAlpha(o.toAlpha),
+      delay(o.delay),
       duration(o.duration),
       curve(o.curve),
       tweenOnStart(o.tweenOnStart),
@@ -44,7 +46,9 @@ void TweenUIAlpha::Update() {
                  [this](float f) { Apply(f); });
 }
 
-void TweenUIAlpha::OnDestroy() { onTweenEnd = nullptr; }
+void TweenUIAlpha::OnDestroy() {
+    onTweenEnd = nullptr;
+}
 
 void TweenUIAlpha::Apply(float f) {
     if (vessa::CanvasGroup* g = canvasGroup.Get()) g->set_alpha(fromAlpha + f * (toAlpha - fromAlpha));

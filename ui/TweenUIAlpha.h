@@ -1,8 +1,9 @@
-// TweenUIAlpha: a tween component that fades the canvas group of its object (added when the object has none) from fromAlpha to toAlpha, the factor not clamped (the group keeps its alpha within 0..1); ping-pong by default. The timing (delay, duration, curve, style, the
-// end of a pass) is TweenTiming's; Play enables it, ResetToBeginning applies the start value and
-// disables it. When it first runs it applies the start value and stays enabled only with
-// tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
-// onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
+// TweenUIAlpha: a tween component that fades the canvas group of its object (added when the object has none)
+// from fromAlpha to toAlpha, the factor not clamped (the group keeps its alpha within 0..1); ping-pong by
+// default. The timing (delay, duration, curve, style, the end of a pass) is TweenTiming's; Play enables it,
+// ResetToBeginning applies the start value and disables it. When it first runs it applies the start value and
+// stays enabled only with tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves
+// it enabled). onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
 #pragma once
 
 #include <functional>

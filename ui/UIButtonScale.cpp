@@ -18,7 +18,9 @@ void UIButtonScale::Awake() {
     if (Transform* t = tweenTarget.Get()) mOriginScale = t->localScale();
 }
 
-Vector3 UIButtonScale::Goal(const Vector3& v) const { return scaleMultipy ? Vector3::Scale(mOriginScale, v) : v; }
+Vector3 UIButtonScale::Goal(const Vector3& v) const {
+    return scaleMultipy ? Vector3::Scale(mOriginScale, v) : v;
+}
 
 void UIButtonScale::StopTween() {
     if (scaleTween && scaleTween.IsActive() && scaleTween.IsPlaying()) scaleTween.Kill(false);
@@ -49,7 +51,9 @@ void UIButtonScale::OnPointerUp(PointerEventData&) {
     });
 }
 
-void UIButtonScale::OnPointerExit(PointerEventData&) { Restore(); }
+void UIButtonScale::OnPointerExit(PointerEventData&) {
+    Restore();
+}
 
 void UIButtonScale::OnDisable() {
     StopTween();

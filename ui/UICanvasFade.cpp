@@ -82,7 +82,8 @@ void UICanvasFade::Update() {
         timeCount = duration;
     }
     float t = duration > 0 ? timeCount / duration : 1.0f;
-    if (CanvasGroup* g = m_canvasGroup.Get(); g && bAlpha) g->set_alpha(fromAlpha + (toAlpha - fromAlpha) * t);
+    if (CanvasGroup* g = m_canvasGroup.Get(); g && bAlpha)
+        g->set_alpha(fromAlpha + (toAlpha - fromAlpha) * t);
     if (bScale) {
         // With bScaleMultipy the factors are relative: the rest they return to is one, times the rest scale.
         Vector3 rest = bScaleMultipy ? Vector3::one() : m_originScale;

@@ -8,7 +8,10 @@ using namespace vessa;
 namespace Game::Vek {
 
 UIParticleClipMask::UIParticleClipMask(const UIParticleClipMask& o)
-    : Behaviour(o), editorSetScrollRect(o.editorSetScrollRect), delayUpdateTime(o.delayUpdateTime), bEnable(o.bEnable) {}
+    : Behaviour(o),
+      editorSetScrollRect(o.editorSetScrollRect),
+      delayUpdateTime(o.delayUpdateTime),
+      bEnable(o.bEnable) {}
 
 void UIParticleClipMask::Awake() {
     ParticleClipMaterials::Collect(gameObject(), mats_set_clip, spineMats_set_clip, copy_mats, m_revert_mat);
@@ -27,7 +30,8 @@ void UIParticleClipMask::OnEnable() {
 
 void UIParticleClipMask::OnDisable() {
     DisableUIClip();
-    if (ScrollRect* sr = scrollRect.Get()) sr->onValueChanged().RemoveListener(this, &UIParticleClipMask::OnRectChange);
+    if (ScrollRect* sr = scrollRect.Get())
+        sr->onValueChanged().RemoveListener(this, &UIParticleClipMask::OnRectChange);
 }
 
 void UIParticleClipMask::OnDestroy() {
@@ -35,7 +39,8 @@ void UIParticleClipMask::OnDestroy() {
     mats_set_clip.clear();
     spineMats_set_clip.clear();
     ParticleClipMaterials::Restore(copy_mats, m_revert_mat);
-    if (ScrollRect* sr = scrollRect.Get()) sr->onValueChanged().RemoveListener(this, &UIParticleClipMask::OnRectChange);
+    if (ScrollRect* sr = scrollRect.Get())
+        sr->onValueChanged().RemoveListener(this, &UIParticleClipMask::OnRectChange);
     scrollRect = nullptr;
     m_rectTrs = nullptr;
 }

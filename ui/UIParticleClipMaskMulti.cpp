@@ -11,7 +11,10 @@ using namespace vessa;
 namespace Game::Vek {
 
 UIParticleClipMaskMulti::UIParticleClipMaskMulti(const UIParticleClipMaskMulti& o)
-    : Behaviour(o), editorSetScrollRects(o.editorSetScrollRects), delayUpdateTime(o.delayUpdateTime), bEnable(o.bEnable) {}
+    : Behaviour(o),
+      editorSetScrollRects(o.editorSetScrollRects),
+      delayUpdateTime(o.delayUpdateTime),
+      bEnable(o.bEnable) {}
 
 void UIParticleClipMaskMulti::Awake() {
     ParticleClipMaterials::Collect(gameObject(), mats_set_clip, spineMats_set_clip, copy_mats, m_revert_mat);
@@ -167,7 +170,8 @@ void UIParticleClipMaskMulti::OnRectChange(Vector2) {
         area->GetWorldCorners(wc);
         Vector4 rect(wc[0].x, wc[0].y, wc[2].x, wc[2].y);
         ParticleClipMaterials::SetRect(mats_set_clip, info.RectPropertyName, info.ClipKeyWord, rect);
-        ParticleClipMaterials::SetRect(spineMats_set_clip, info.SpinePropertyName, info.SpineClipKeyWord, rect);
+        ParticleClipMaterials::SetRect(spineMats_set_clip, info.SpinePropertyName, info.SpineClipKeyWord,
+                                       rect);
     }
 }
 

@@ -16,7 +16,8 @@ void UIParticleHelper::Awake() {
         ParticleClipMaterials::AddOnce(mats, r->material());
         ParticleClipMaterials::AddOnce(mats, r->trailMaterial());
     }
-    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) ParticleClipMaterials::AddOnce(mats, r->material());
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true))
+        ParticleClipMaterials::AddOnce(mats, r->material());
     matsArray = mats;
 }
 
@@ -25,8 +26,12 @@ void UIParticleHelper::OnDestroy() {
     mats.clear();
 }
 
-void UIParticleHelper::EnableKeyword(std::string_view keyword) { ParticleClipMaterials::SetKeyword(mats, keyword, true); }
+void UIParticleHelper::EnableKeyword(std::string_view keyword) {
+    ParticleClipMaterials::SetKeyword(mats, keyword, true);
+}
 
-void UIParticleHelper::DisableKeyword(std::string_view keyword) { ParticleClipMaterials::SetKeyword(mats, keyword, false); }
+void UIParticleHelper::DisableKeyword(std::string_view keyword) {
+    ParticleClipMaterials::SetKeyword(mats, keyword, false);
+}
 
 }  // namespace Game::Vek

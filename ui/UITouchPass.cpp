@@ -32,7 +32,9 @@ GameObject* UITouchPass::Pass(BaseEventData& data, ExecuteEvents::EventFunction<
     return nullptr;
 }
 
-void UITouchPass::OnPointerClick(PointerEventData& e) { Pass<IPointerClickHandler>(e, ExecuteEvents::pointerClickHandler); }
+void UITouchPass::OnPointerClick(PointerEventData& e) {
+    Pass<IPointerClickHandler>(e, ExecuteEvents::pointerClickHandler);
+}
 
 void UITouchPass::OnPointerDown(PointerEventData& e) {
     Pass<IPointerDownHandler>(e, ExecuteEvents::pointerDownHandler);
@@ -41,21 +43,36 @@ void UITouchPass::OnPointerDown(PointerEventData& e) {
                                                ExecuteEvents::submitHandler);
 }
 
-void UITouchPass::OnPointerUp(PointerEventData& e) { Pass<IPointerUpHandler>(e, ExecuteEvents::pointerUpHandler); }
-void UITouchPass::OnPointerEnter(PointerEventData& e) { Pass<IPointerEnterHandler>(e, ExecuteEvents::pointerEnterHandler); }
-void UITouchPass::OnSelect(BaseEventData& e) { Pass<ISelectHandler>(e, ExecuteEvents::selectHandler); }
-void UITouchPass::OnDeselect(BaseEventData& e) { Pass<IDeselectHandler>(e, ExecuteEvents::deselectHandler); }
-void UITouchPass::OnSubmit(BaseEventData& e) { Pass<ISubmitHandler>(e, ExecuteEvents::submitHandler); }
-void UITouchPass::OnMove(AxisEventData& e) { Pass<IMoveHandler>(e, ExecuteEvents::moveHandler); }
+void UITouchPass::OnPointerUp(PointerEventData& e) {
+    Pass<IPointerUpHandler>(e, ExecuteEvents::pointerUpHandler);
+}
+void UITouchPass::OnPointerEnter(PointerEventData& e) {
+    Pass<IPointerEnterHandler>(e, ExecuteEvents::pointerEnterHandler);
+}
+void UITouchPass::OnSelect(BaseEventData& e) {
+    Pass<ISelectHandler>(e, ExecuteEvents::selectHandler);
+}
+void UITouchPass::OnDeselect(BaseEventData& e) {
+    Pass<IDeselectHandler>(e, ExecuteEvents::deselectHandler);
+}
+void UITouchPass::OnSubmit(BaseEventData& e) {
+    Pass<ISubmitHandler>(e, ExecuteEvents::submitHandler);
+}
+void UITouchPass::OnMove(AxisEventData& e) {
+    Pass<IMoveHandler>(e, ExecuteEvents::moveHandler);
+}
 
 void UITouchPass::OnInitializePotentialDrag(PointerEventData& e) {
     CacheGameObject = Pass<IInitializePotentialDragHandler>(e, ExecuteEvents::initializePotentialDrag);
 }
 
-void UITouchPass::OnBeginDrag(PointerEventData& e) { Pass<IBeginDragHandler>(e, ExecuteEvents::beginDragHandler); }
+void UITouchPass::OnBeginDrag(PointerEventData& e) {
+    Pass<IBeginDragHandler>(e, ExecuteEvents::beginDragHandler);
+}
 
 void UITouchPass::OnDrag(PointerEventData& e) {
-    if (GameObject* go = CacheGameObject.Get()) ExecuteEvents::Execute<IDragHandler>(go, e, ExecuteEvents::dragHandler);
+    if (GameObject* go = CacheGameObject.Get())
+        ExecuteEvents::Execute<IDragHandler>(go, e, ExecuteEvents::dragHandler);
 }
 
 void UITouchPass::OnEndDrag(PointerEventData& e) {
@@ -65,5 +82,6 @@ void UITouchPass::OnEndDrag(PointerEventData& e) {
 }
 
 void UITouchPass::OnScroll(PointerEventData& e) {
-    if (GameObject* go = CacheGameObject.Get()) ExecuteEvents::Execute<IScrollHandler>(go, e, ExecuteEvents::scrollHandler);
+    if (GameObject* go = CacheGameObject.Get())
+        ExecuteEvents::Execute<IScrollHandler>(go, e, ExecuteEvents::scrollHandler);
 }

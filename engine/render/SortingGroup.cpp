@@ -4,8 +4,12 @@
 
 namespace vessa {
 
-std::string SortingGroup::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+std::string SortingGroup::sortingLayerName() const {
+    return SortingLayer::IDToName(sortingLayerID_);
+}
 
-void SortingGroup::set_sortingLayerName(const std::string& name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+void SortingGroup::set_sortingLayerName(const std::string& name) {
+    sortingLayerID_ = SortingLayer::NameToID(name);
+}
 
 }  // namespace vessa

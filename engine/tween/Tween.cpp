@@ -9,7 +9,9 @@ bool Tween::IsActive() const {
     return !state_->hasTarget || state_->target.Get() != nullptr;
 }
 
-bool Tween::IsPlaying() const { return IsActive() && !state_->paused; }
+bool Tween::IsPlaying() const {
+    return IsActive() && !state_->paused;
+}
 
 void Tween::Kill(bool complete) {
     if (!IsActive()) {

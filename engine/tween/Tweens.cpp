@@ -18,13 +18,16 @@ std::vector<StatePtr>& List() {
     return *list;
 }
 
-bool TargetGone(const Tween::State& s) { return s.hasTarget && !s.target.Get(); }
+bool TargetGone(const Tween::State& s) {
+    return s.hasTarget && !s.target.Get();
+}
 
 FrameHooks& Hooks() {
     static FrameHooks hooks(
         [](Player& p) {
             // After the components' LateUpdate (the scroll views' moves), before the Render hooks.
-            p.AddHook(PlayerPhase::LateUpdate, [] { Tweens::Tick(Time::deltaTime()); }, -500);
+            p.AddHook(
+                PlayerPhase::LateUpdate, [] { Tweens::Tick(Time::deltaTime()); }, -500);
         },
         [] {
             for (auto& s : List()) s->done = true;  // handles kept elsewhere read as over
@@ -90,7 +93,8 @@ void Tweens::Tick(float deltaTime) {
             Debug::LogCurrentException("tween callback");
         }
     }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const StatePtr& s) { return s->done; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const StatePtr& s) { return s->done; }),
+               list.end());
 }
 
 int Tweens::activeCount() {
@@ -100,7 +104,9 @@ int Tweens::activeCount() {
     return n;
 }
 
-int Tweens::KillAll(bool complete) { return Kill(nullptr, complete); }
+int Tweens::KillAll(bool complete) {
+    return Kill(nullptr, complete);
+}
 
 int Tweens::Kill(Object* target, bool complete) {
     auto snapshot = List();

@@ -53,8 +53,12 @@ public:
 
 private:
     static float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return Vector2::LerpUnclamped(a, b, t); }
-    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
+    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+        return Vector2::LerpUnclamped(a, b, t);
+    }
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+        return Vector3::LerpUnclamped(a, b, t);
+    }
     static Color Lerp(const Color& a, const Color& b, float t) { return Color::LerpUnclamped(a, b, t); }
     static Tween Add(Object* target, float duration, std::function<void(float)> apply);
 };

@@ -155,7 +155,8 @@ TEST_F(InteractionTest, TouchPassTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* group = MakeRect("group", canvas->transform(), {400, 400})->gameObject();
-        auto* button = MakeGraphic<Image>("button", group->transform(), {200, 200})->gameObject()->AddComponent<Probe>();
+        auto* button =
+            MakeGraphic<Image>("button", group->transform(), {200, 200})->gameObject()->AddComponent<Probe>();
         if (c.middle == Middle::PassLayer)
             MakeGraphic<Image>("pass2", group->transform())->gameObject()->AddComponent<UITouchPass>();
         if (c.middle == Middle::PlainImage) MakeGraphic<Image>("plain", group->transform());
@@ -174,8 +175,11 @@ TEST_F(InteractionTest, TouchPassTable) {
 
 // Guards the cached target: the object that took the potential drag gets drag, end and scroll.
 TEST_F(InteractionTest, TouchPassDragGoesToTheCachedTarget) {
-    auto* target = MakeGraphic<Image>("list", canvas->transform(), {400, 400})->gameObject()->AddComponent<Probe>();
-    auto* pass = MakeGraphic<Image>("pass", canvas->transform(), {400, 400})->gameObject()->AddComponent<UITouchPass>();
+    auto* target =
+        MakeGraphic<Image>("list", canvas->transform(), {400, 400})->gameObject()->AddComponent<Probe>();
+    auto* pass = MakeGraphic<Image>("pass", canvas->transform(), {400, 400})
+                     ->gameObject()
+                     ->AddComponent<UITouchPass>();
     Step();
     InputInjector::MouseDown(0, centre);
     Step();
@@ -356,7 +360,8 @@ protected:
             pager->set_movementType(ScrollRect::MovementType::Clamped);
             pager->set_inertia(false);
         }
-        auto* listRt = MakeRect("list", withOuter ? static_cast<Transform*>(pagerContent) : pagerRt, {400, 400});
+        auto* listRt =
+            MakeRect("list", withOuter ? static_cast<Transform*>(pagerContent) : pagerRt, {400, 400});
         listRt->gameObject()->AddComponent<Image>();  // what the pointer hits
         list = listRt->gameObject()->AddComponent<ScrollRect>();
         listContent = MakeRect("rows", listRt, {400, 3000});

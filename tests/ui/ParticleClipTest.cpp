@@ -106,7 +106,7 @@ TEST_F(ParticleClipTest, ClipRectBeforeAndAfterAScroll) {
     sr->transform()->set_position({1, 0, 0});
     Step();
     EXPECT_EQ(own->GetVector("_ClipRect"), Vector4(-2, -1, 2, 1));  // not every frame
-    sr->set_verticalNormalizedPosition(0.2f);  // the view's value-changed event
+    sr->set_verticalNormalizedPosition(0.2f);                       // the view's value-changed event
     Step();
     EXPECT_EQ(own->GetVector("_ClipRect"), Vector4(-1, -1, 3, 1));
 

@@ -21,11 +21,14 @@ namespace {
 using namespace vessa;
 using vessa::UI::PolyImage;
 
-float Area(Vector2 a, Vector2 b, Vector2 c) { return 0.5f * std::fabs(PolyImage::Cross(b - a, c - a)); }
+float Area(Vector2 a, Vector2 b, Vector2 c) {
+    return 0.5f * std::fabs(PolyImage::Cross(b - a, c - a));
+}
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float eps = 1e-5f) {
-    float d1 = PolyImage::Cross(b - a, p - a), d2 = PolyImage::Cross(c - b, p - b), d3 = PolyImage::Cross(a - c, p - c);
-    bool neg = d1 < -eps || d2 < -eps || d3 < -eps, pos = d1 > eps || d2 > eps || d3 > eps;
+    float d1 = PolyImage::Cross(b - a, p - a), d2 = PolyImage::Cross(c - b, p - b),
+          d3 = PolyImage::Cross(a - c, p - c);
+    bool neg = d1 < -eps || d2 < -eps || d3<-eps, pos = d1> eps || d2 > eps || d3 > eps;
     return !(neg && pos);
 }
 
@@ -39,7 +42,8 @@ protected:
     // The octagon (0.3, 0) (0.7, 0) (1, 0.3) (1, 0.7) (0.7, 1) (0.3, 1) (0, 0.7) (0, 0.3), fanned.
     Sprite* Octagon(Vector4 border) {
         Sprite* s = Sprite::Create(texture, Rect(0, 0, 100, 100), {0.5f, 0.5f}, 100, border);
-        std::vector<Vector2> uv = {{0.3f, 0}, {0.7f, 0}, {1, 0.3f}, {1, 0.7f}, {0.7f, 1}, {0.3f, 1}, {0, 0.7f}, {0, 0.3f}};
+        std::vector<Vector2> uv = {{0.3f, 0}, {0.7f, 0}, {1, 0.3f}, {1, 0.7f},
+                                   {0.7f, 1}, {0.3f, 1}, {0, 0.7f}, {0, 0.3f}};
         std::vector<uint16_t> tris;
         for (uint16_t k = 1; k + 1 < 8; ++k) tris.insert(tris.end(), {0, k, uint16_t(k + 1)});
         EXPECT_TRUE(s->SetPolygon(uv, tris));
@@ -55,7 +59,8 @@ protected:
     static float UvArea(const UIMesh& m) {
         float a = 0;
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-            a += Area(m.vertices[m.indices[i]].uv0, m.vertices[m.indices[i + 1]].uv0, m.vertices[m.indices[i + 2]].uv0);
+            a += Area(m.vertices[m.indices[i]].uv0, m.vertices[m.indices[i + 1]].uv0,
+                      m.vertices[m.indices[i + 2]].uv0);
         return a;
     }
     static std::set<std::tuple<float, float, float, float>> Corners(const UIMesh& m) {
@@ -97,10 +102,12 @@ TEST_F(PolyImageTest, SlicedPolygonProperties) {
     const auto& tris = s->triangles();
     float cuts[4] = {0, 0.2f, 0.8f, 1};
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        Vector2 p[3] = {m.vertices[m.indices[i]].uv0, m.vertices[m.indices[i + 1]].uv0, m.vertices[m.indices[i + 2]].uv0};
+        Vector2 p[3] = {m.vertices[m.indices[i]].uv0, m.vertices[m.indices[i + 1]].uv0,
+                        m.vertices[m.indices[i + 2]].uv0};
         Vector2 c = (p[0] + p[1] + p[2]) / 3.0f;
         bool inPolygon = false;
-        for (size_t t = 0; t + 2 < tris.size(); t += 3) inPolygon |= InTriangle(c, uv[tris[t]], uv[tris[t + 1]], uv[tris[t + 2]]);
+        for (size_t t = 0; t + 2 < tris.size(); t += 3)
+            inPolygon |= InTriangle(c, uv[tris[t]], uv[tris[t + 1]], uv[tris[t + 2]]);
         EXPECT_TRUE(inPolygon) << c.x << "," << c.y;
         int cx = 0, cy = 0;
         while (cx < 2 && c.x > cuts[cx + 1]) ++cx;
@@ -240,8 +247,8 @@ TEST_F(PolyImageTest, SpriteJsonPolygonFields) {
     Sprite s;
     std::string error;
     ASSERT_TRUE(DeclaredAssetReader::ReadSprite(
-        R"({"texture":"t","rect":[0,0,50,50],"margins":[1,2,3,4],"uv":[[0,0],[0.5,0],[0,0.5]],"triangles":[0,1,2]})", s,
-        resolve, &error))
+        R"({"texture":"t","rect":[0,0,50,50],"margins":[1,2,3,4],"uv":[[0,0],[0.5,0],[0,0.5]],"triangles":[0,1,2]})",
+        s, resolve, &error))
         << error;
     EXPECT_EQ(s.uv().size(), 3u);
     EXPECT_EQ(s.triangles(), (std::vector<uint16_t>{0, 1, 2}));

@@ -123,7 +123,8 @@ TEST_F(TweenTest, DurationsOfZeroAndBelowEndAtOnce) {
     for (float d : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         float v = 0;
         int completed = 0;
-        Tweens::To<float>(nullptr, [&] { return v; }, [&](const float& x) { v = x; }, 7.0f, d)
+        Tweens::To<float>(
+            nullptr, [&] { return v; }, [&](const float& x) { v = x; }, 7.0f, d)
             .OnComplete([&] { ++completed; });
         Step(0.016);
         EXPECT_EQ(v, 7.0f) << d;
@@ -141,7 +142,8 @@ TEST_F(TweenTest, EasesMapEndsAndDefault) {
     EXPECT_FLOAT_EQ(EaseEvaluate(Ease::OutQuad, 0.5f), 0.75f);
     EXPECT_FLOAT_EQ(EaseEvaluate(Ease::InQuad, 0.5f), 0.25f);
     Vector2 p;
-    Tweens::To<Vector2>(nullptr, [&] { return p; }, [&](const Vector2& v) { p = v; }, {1, 0}, 1.0f);
+    Tweens::To<Vector2>(
+        nullptr, [&] { return p; }, [&](const Vector2& v) { p = v; }, {1, 0}, 1.0f);
     Step(0.5);
     EXPECT_FLOAT_EQ(p.x, 0.75f);
 }
@@ -149,7 +151,8 @@ TEST_F(TweenTest, EasesMapEndsAndDefault) {
 // Guards the Player rule: tweens are dropped when the Player shuts down.
 TEST_F(TweenTest, DroppedWithThePlayer) {
     float v = 0;
-    Tween tw = Tweens::To<float>(nullptr, [&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 1.0f);
+    Tween tw = Tweens::To<float>(
+        nullptr, [&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 1.0f);
     player.reset();
     EXPECT_EQ(Tweens::activeCount(), 0);
     EXPECT_FALSE(tw.IsActive());
