@@ -1,6 +1,7 @@
 #include "ui/InteractionRegistration.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serialize/FieldRegistry.h"
 #include "lua/Binding.h"
 #include "ui/NestedScrollRect.h"
 #include "ui/PolyImage.h"
@@ -138,6 +139,65 @@ void RegisterPolyImage(lua::Registry& reg) {
         .Value("CCW90", PolyImage::SpriteRotation::CCW90);
 }
 
+// The fields templates set (scene-set values of the UI assets).
+template <class T>
+void TweenFields() {
+    FieldRegistry::Register<T>("tweenStyle", &T::tweenStyle);
+    FieldRegistry::Register<T>("delay", &T::delay);
+    FieldRegistry::Register<T>("duration", &T::duration);
+    FieldRegistry::Register<T>("tweenOnStart", &T::tweenOnStart);
+    FieldRegistry::Register<T>("onEnableReset", &T::onEnableReset);
+}
+
+void RegisterFields() {
+    SortingOrder::RegisterFields();
+    FieldRegistry::Register<UIButtonScale>("tweenTarget", &UIButtonScale::tweenTarget);
+    FieldRegistry::Register<UIButtonScale>("pressDown", &UIButtonScale::pressDown);
+    FieldRegistry::Register<UIButtonScale>("pressUp", &UIButtonScale::pressUp);
+    FieldRegistry::Register<UIButtonScale>("duration", &UIButtonScale::duration);
+    FieldRegistry::Register<UIButtonScale>("scaleMultipy", &UIButtonScale::scaleMultipy);
+    FieldRegistry::Register<ScrollRectAutoSlider>("scrollRect", &ScrollRectAutoSlider::scrollRect);
+    FieldRegistry::Register<ScrollRectAutoSlider>("limitTime", &ScrollRectAutoSlider::limitTime);
+    FieldRegistry::Register<NestedScrollRect>("anotherScrollRect", &NestedScrollRect::anotherScrollRect);
+    FieldRegistry::Register<NestedScrollRect>("thisIsUpAndDown", &NestedScrollRect::thisIsUpAndDown);
+
+    TweenFields<TweenPosition>();
+    FieldRegistry::Register<TweenPosition>("from", &TweenPosition::from);
+    FieldRegistry::Register<TweenPosition>("to", &TweenPosition::to);
+    FieldRegistry::Register<TweenPosition>("worldSpace", &TweenPosition::worldSpace);
+    TweenFields<TweenRotation>();
+    FieldRegistry::Register<TweenRotation>("from", &TweenRotation::from);
+    FieldRegistry::Register<TweenRotation>("to", &TweenRotation::to);
+    FieldRegistry::Register<TweenRotation>("worldSpace", &TweenRotation::worldSpace);
+    TweenFields<TweenScale>();
+    FieldRegistry::Register<TweenScale>("from", &TweenScale::from);
+    FieldRegistry::Register<TweenScale>("to", &TweenScale::to);
+    using TT = TweenTransform;
+    TweenFields<TT>();
+    FieldRegistry::Register<TT>("worldSpace", &TT::worldSpace);
+    FieldRegistry::Register<TT>("bTweenPosition", &TT::bTweenPosition);
+    FieldRegistry::Register<TT>("bTweenRotation", &TT::bTweenRotation);
+    FieldRegistry::Register<TT>("bTweenScale", &TT::bTweenScale);
+    FieldRegistry::Register<TT>("fromPosition", &TT::fromPosition);
+    FieldRegistry::Register<TT>("toPosition", &TT::toPosition);
+    FieldRegistry::Register<TT>("fromRotation", &TT::fromRotation);
+    FieldRegistry::Register<TT>("toRotation", &TT::toRotation);
+    FieldRegistry::Register<TT>("fromScale", &TT::fromScale);
+    FieldRegistry::Register<TT>("toScale", &TT::toScale);
+    TweenFields<TweenBezier>();
+    FieldRegistry::Register<TweenBezier>("from", &TweenBezier::from);
+    FieldRegistry::Register<TweenBezier>("to", &TweenBezier::to);
+    FieldRegistry::Register<TweenBezier>("worldSpace", &TweenBezier::worldSpace);
+    FieldRegistry::Register<TweenBezier>("BesizerType", &TweenBezier::BesizerType);
+    FieldRegistry::Register<TweenBezier>("ControlPoint1", &TweenBezier::ControlPoint1);
+    FieldRegistry::Register<TweenBezier>("ControlPoint2", &TweenBezier::ControlPoint2);
+    TweenFields<TweenUIAlpha>();
+    FieldRegistry::Register<TweenUIAlpha>("fromAlpha", &TweenUIAlpha::fromAlpha);
+    FieldRegistry::Register<TweenUIAlpha>("toAlpha", &TweenUIAlpha::toAlpha);
+    using vessa::UI::PolyImage;
+    FieldRegistry::RegisterSetter<PolyImage>("m_SpriteRotation", &PolyImage::set_spriteRotation);
+}
+
 }  // namespace
 
 void RegisterUiInteraction(lua::Registry& reg) {
@@ -164,4 +224,5 @@ void RegisterUiInteractionTypes() {
     TypeRegistry::Register<TweenBezier>();
     TypeRegistry::Register<TweenUIAlpha>();
     TypeRegistry::Register<vessa::UI::PolyImage>();
+    RegisterFields();
 }

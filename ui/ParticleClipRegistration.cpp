@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serialize/FieldRegistry.h"
 #include "lua/Binding.h"
 #include "ui/UICanvasFade.h"
 #include "ui/UIParticleClipMask.h"
@@ -129,4 +130,35 @@ void RegisterUiParticleClipTypes() {
     TypeRegistry::Register<UIParticleHelper>();
     TypeRegistry::Register<UIParticleFade>();
     TypeRegistry::Register<UICanvasFade>();
+
+    // The fields templates set (scene-set values of the UI assets).
+    FieldRegistry::Register<UIParticleClipMask>("editorSetScrollRect", &UIParticleClipMask::editorSetScrollRect);
+    FieldRegistry::Register<UIParticleClipMask>("delayUpdateTime", &UIParticleClipMask::delayUpdateTime);
+    FieldRegistry::Register<UIParticleClipMaskMulti>("delayUpdateTime", &UIParticleClipMaskMulti::delayUpdateTime);
+    using Fade = UIParticleFade;
+    FieldRegistry::Register<Fade>("bEnable", &Fade::bEnable);
+    FieldRegistry::Register<Fade>("bAutoStart", &Fade::bAutoStart);
+    FieldRegistry::Register<Fade>("bAutoDisable", &Fade::bAutoDisable);
+    FieldRegistry::Register<Fade>("fromAlpha", &Fade::fromAlpha);
+    FieldRegistry::Register<Fade>("toAlpha", &Fade::toAlpha);
+    FieldRegistry::Register<Fade>("duration", &Fade::duration);
+    FieldRegistry::Register<Fade>("delay", &Fade::delay);
+    using CF = UICanvasFade;
+    FieldRegistry::Register<CF>("bEnable", &CF::bEnable);
+    FieldRegistry::Register<CF>("interactable", &CF::interactable);
+    FieldRegistry::Register<CF>("blocksRaycasts", &CF::blocksRaycasts);
+    FieldRegistry::Register<CF>("ignoreParentGroups", &CF::ignoreParentGroups);
+    FieldRegistry::Register<CF>("bAutoStart", &CF::bAutoStart);
+    FieldRegistry::Register<CF>("bAutoDisable", &CF::bAutoDisable);
+    FieldRegistry::Register<CF>("bAlpha", &CF::bAlpha);
+    FieldRegistry::Register<CF>("fromAlpha", &CF::fromAlpha);
+    FieldRegistry::Register<CF>("toAlpha", &CF::toAlpha);
+    FieldRegistry::Register<CF>("duration", &CF::duration);
+    FieldRegistry::Register<CF>("delay", &CF::delay);
+    FieldRegistry::Register<CF>("bScale", &CF::bScale);
+    FieldRegistry::Register<CF>("bPingPhoneScale", &CF::bPingPhoneScale);
+    FieldRegistry::Register<CF>("bScaleMultipy", &CF::bScaleMultipy);
+    FieldRegistry::Register<CF>("scaleFactor1", &CF::scaleFactor1);
+    FieldRegistry::Register<CF>("scaleFactor2", &CF::scaleFactor2);
+    FieldRegistry::Register<CF>("onFinishCallOnce", &CF::onFinishCallOnce);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/serialize/FieldRegistry.h"
 
 using namespace vessa;
 
@@ -129,4 +130,14 @@ void SortingOrder::RemoveSortingOrder(bool bAutoDestroy) {
     raycaster = nullptr;
     canvas = nullptr;
     Object::Destroy(this);
+}
+
+void SortingOrder::RegisterFields() {
+    FieldRegistry::Register<SortingOrder>("m_orderInLayer", &SortingOrder::m_orderInLayer);
+    FieldRegistry::Register<SortingOrder>("m_isUI", &SortingOrder::m_isUI);
+    FieldRegistry::Register<SortingOrder>("m_soringLayerId", &SortingOrder::m_soringLayerId);
+    FieldRegistry::Register<SortingOrder>("isBlockParent", &SortingOrder::isBlockParent);
+    FieldRegistry::Register<SortingOrder>("bUseDirectOrder", &SortingOrder::bUseDirectOrder);
+    FieldRegistry::Register<SortingOrder>("bCanvasOverride", &SortingOrder::bCanvasOverride);
+    FieldRegistry::Register<SortingOrder>("bCheckComponent", &SortingOrder::bCheckComponent);
 }

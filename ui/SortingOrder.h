@@ -48,6 +48,9 @@ public:
     // The order this component would apply now.
     int calcSortingOrder() const;
 
+    // Its template fields (the own order, mode and layer are stored as given, applied on enable).
+    static void RegisterFields();
+
 protected:
     void Awake() override;
     void OnEnable() override;

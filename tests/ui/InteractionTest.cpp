@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/GameObjectTemplate.h"
+#include "engine/assets/TemplateJson.h"
 #include "engine/input/InputInjector.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/tween/Tweens.h"
@@ -18,7 +20,10 @@
 #include "ui/ScrollRectAutoSlider.h"
 #include "ui/SortingOrder.h"
 #include "ui/UIButtonScale.h"
+#include "ui/TweenScale.h"
+#include "ui/UIParticleFade.h"
 #include "ui/UITouchPass.h"
+#include "ui/UiRegistration.h"
 
 namespace {
 
@@ -425,6 +430,39 @@ TEST_F(NestedTest, WithoutOuterViewTheInnerDragsAlone) {
     Drag(10);
     EXPECT_GT(listContent->anchoredPosition().y, list0.y + 1);
     EXPECT_TRUE(list->enabled());
+}
+
+// ---- templates ----
+
+// Guards the template path: the scene-set values of the UI assets reach the components before
+// they wake (the order applied on enable is the template's).
+TEST_F(InteractionTest, TemplateFieldsReachTheComponents) {
+    RegisterUiComponentTypes();
+    auto node = TemplateJson::Parse(R"({
+      "name": "Item",
+      "components": [
+        {"type": "SortingOrder", "fields": {"m_orderInLayer": 3, "isBlockParent": true}},
+        {"type": "UIButtonScale", "fields": {"pressDown": [0.5, 0.5, 0.5], "duration": 0.3}},
+        {"type": "TweenScale", "fields": {"tweenStyle": 2, "from": [1, 1, 1], "to": [2, 2, 2], "duration": 4}},
+        {"type": "UIParticleFade", "fields": {"delay": 0.25, "bAutoStart": true}}
+      ]})");
+    ASSERT_TRUE(node);
+    GameObjectTemplate tmpl(*node);
+    GameObject* go = tmpl.Instantiate();
+    ASSERT_TRUE(go);
+    auto* so = go->GetComponent<SortingOrder>();
+    ASSERT_NE(so, nullptr);
+    EXPECT_EQ(so->GetOrderInLayer(), 3);
+    EXPECT_EQ(so->realOrderInLayer(), 3);
+    EXPECT_TRUE(so->isBlockParent);
+    EXPECT_EQ(go->GetComponent<UIButtonScale>()->pressDown, Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(go->GetComponent<UIButtonScale>()->duration, 0.3f);
+    auto* ts = go->GetComponent<TweenScale>();
+    EXPECT_EQ(ts->tweenStyle, TweenStyle::Loop);
+    EXPECT_EQ(ts->to, Vector3(2, 2, 2));
+    EXPECT_FLOAT_EQ(ts->duration, 4);
+    EXPECT_FLOAT_EQ(go->GetComponent<UIParticleFade>()->delay, 0.25f);
+    EXPECT_FALSE(go->GetComponent<UIParticleFade>()->bEnd);  // auto-started on enable
 }
 
 }  // namespace
