@@ -229,6 +229,29 @@ bool DeclaredAssetReader::ReadSprite(std::string_view text, Sprite& out, const R
         float ppu = 100.0f;
         if (auto* v = Member(j, "pixelsPerUnit")) ppu = Number(*v, "pixelsPerUnit");
         out.Set(texture, rect, pivot, ppu, border);
+        Vector4 margins;
+        if (auto* v = Member(j, "margins")) margins = Numbers(*v, 4, "margins");
+        out.set_margins(margins);
+        std::vector<Vector2> uv;
+        std::vector<uint16_t> triangles;
+        if (auto* v = Member(j, "uv")) {
+            if (!v->is_array()) throw Bad{"uv must be a list"};
+            for (auto& p : *v) {
+                Vector4 q = Numbers(p, 2, "a uv");
+                uv.push_back({q.x, q.y});
+            }
+        }
+        if (auto* v = Member(j, "triangles")) {
+            if (!v->is_array()) throw Bad{"triangles must be a list"};
+            for (auto& i : *v) {
+                double n = Number(i, "a triangle index");
+                if (!(n >= 0 && n <= 65535) || n != double(int(n))) throw Bad{"a triangle index must be 0..65535"};
+                triangles.push_back(uint16_t(n));
+            }
+        }
+        if (uv.empty() != triangles.empty()) throw Bad{"uv and triangles come together"};
+        if (!out.SetPolygon(std::move(uv), std::move(triangles)))
+            throw Bad{"triangles must be whole triangles of listed uv"};
     });
 }
 

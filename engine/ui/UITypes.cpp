@@ -23,6 +23,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/StandaloneInputModule.h"
@@ -61,6 +62,7 @@ void RegisterUITypes() {
     TypeRegistry::Register<GraphicRaycaster>();
     TypeRegistry::Register<StandaloneInputModule>();
     TypeRegistry::Register<TouchInputModule>();
+    TypeRegistry::Register<SkeletonGraphic>();
 }
 
 }  // namespace vessa

@@ -2,6 +2,8 @@
 // the framework and set up in code, with their everyday members. Part of the "engine" registration.
 #include <string>
 
+#include "engine/assets/Sprite.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -32,6 +34,7 @@ void RegisterUIClasses(Registry& reg) {
         .Property("worldCamera", &Canvas::worldCamera, &Canvas::set_worldCamera)
         .Property("planeDistance", &Canvas::planeDistance, &Canvas::set_planeDistance)
         .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::set_scaleFactor)
+        .Property("sortingLayerID", &Canvas::sortingLayerID, &Canvas::set_sortingLayerID)
         .Property("isRootCanvas", &Canvas::isRootCanvas)
         .Property("rootCanvas", &Canvas::rootCanvas);
     reg.Class<CanvasGroup>("VessaEngine.CanvasGroup")
@@ -52,7 +55,14 @@ void RegisterUIClasses(Registry& reg) {
         .Property("text", &Text::text, [](Text& t, const std::string& s) { t.set_text(s); })
         .Property("fontSize", &Text::fontSize, &Text::set_fontSize)
         .Property("supportRichText", &Text::supportRichText, &Text::set_supportRichText);
+    reg.Class<Sprite>("VessaEngine.Sprite")
+        .Property("texture", &Sprite::texture)
+        .Property("rect", [](const Sprite& s) { return s.rect(); })
+        .Property("pivot", &Sprite::pivot)
+        .Property("border", [](const Sprite& s) { return s.border(); })
+        .Property("pixelsPerUnit", &Sprite::pixelsPerUnit);
     reg.Class<Image>("VessaEngine.UI.Image")
+        .Property("sprite", &Image::sprite, &Image::set_sprite)
         .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
         .Property("preserveAspect", &Image::preserveAspect, &Image::set_preserveAspect);
     reg.Class<RawImage>("VessaEngine.UI.RawImage")
@@ -63,7 +73,12 @@ void RegisterUIClasses(Registry& reg) {
         .Property("viewport", &ScrollRect::viewport, &ScrollRect::set_viewport)
         .Property("horizontal", &ScrollRect::horizontal, &ScrollRect::set_horizontal)
         .Property("vertical", &ScrollRect::vertical, &ScrollRect::set_vertical)
-        .Property("velocity", &ScrollRect::velocity);
+        .Property("velocity", &ScrollRect::velocity)
+        .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::set_normalizedPosition)
+        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+                  &ScrollRect::set_horizontalNormalizedPosition)
+        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+                  &ScrollRect::set_verticalNormalizedPosition);
     reg.Class<Button>("VessaEngine.UI.Button")
         .Property("interactable", &Button::interactable, &Button::set_interactable);
 }

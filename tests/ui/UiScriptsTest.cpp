@@ -15,6 +15,7 @@
 #include "engine/log/Logger.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 #include "lua/Binding.h"
 #include "lua/Preloads.h"
 #include "tests/engine/ui/UITestSupport.h"
@@ -45,6 +46,7 @@ protected:
         logId_ = Logger::AddMainThreadCallback([this](const std::string& c, const std::string&, LogType t) {
             logs_.lines.push_back(std::string(LogTypeName(t)) + ": " + c);
         });
+        RegisterUITypes();           // the engine's UI types by name, as the client registers them
         RegisterUiComponentTypes();  // AddComponent by name from scripts
         lua::Preloads::RegisterStandard(state_);
         state_.Start();
