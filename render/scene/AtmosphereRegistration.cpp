@@ -7,6 +7,7 @@
 #include "render/scene/CausticModule.h"
 #include "render/scene/CustomPointLight.h"
 #include "render/scene/HeightFog.h"
+#include "render/scene/SkyDemo.h"
 #include "render/scene/DynamicGrass.h"
 
 namespace {
@@ -63,6 +64,8 @@ void RegisterFogTypes() {
     TypeRegistry::Register<HeightFogGlobal>();
     TypeRegistry::Register<HeightFogOverride>();
     TypeRegistry::Register<CausticModule>();
+    TypeRegistry::Register<SkyDemo>();
+    TypeRegistry::Register<CloudShadow>();
     using S = HeightFogSetting;
     FieldRegistry::Register<S>("fogColor", &S::fogColor);
     FieldRegistry::Register<S>("fogStartDistance", &S::fogStartDistance);
@@ -93,6 +96,58 @@ void RegisterFogTypes() {
     FieldRegistry::Register<HeightFogOverride>("volumeDistanceFade", &HeightFogOverride::volumeDistanceFade);
     FieldRegistry::Register<CausticModule>("causticIntensity", &CausticModule::causticIntensity);
     FieldRegistry::Register<CausticModule>("ShadowParams", &CausticModule::ShadowParams);
+}
+
+void RegisterSky(lua::Registry& reg) {
+    using S = SkyDemo;
+    reg.Class<S>("SkyDemo")
+        .StaticField("rainOn", &S::rainOn)
+        .StaticField("snowOn", &S::snowOn)
+        .Field("CanUpdate", &S::CanUpdate)
+        .Field("UpdateLightRotation", &S::UpdateLightRotation)
+        .Field("NeedScreenColorAdjust", &S::NeedScreenColorAdjust)
+        .Field("editorUpdate", &S::editorUpdate)
+        .Field("sunLight", &S::sunLight)
+        .Field("sunDirection", &S::sunDirection)
+        .Field("moonDirection", &S::moonDirection)
+        .Field("thunderTime", &S::thunderTime)
+        .Field("thunderSound", &S::thunderSound)
+        .Field("DayPrefab", &S::DayPrefab)
+        .Field("NightPrefab", &S::NightPrefab)
+        .Field("RainPrefab", &S::RainPrefab)
+        .Field("SnowPrefab", &S::SnowPrefab)
+        .Field("RainClosePrefab", &S::RainClosePrefab)
+        .Field("SnowClosePrefab", &S::SnowClosePrefab)
+        .Field("skyRenderer", &S::skyRenderer)
+        .Field("skyMaterial", &S::skyMaterial)
+        .Field("EmissionMaterial", &S::EmissionMaterial)
+        .Field("emissionColor", &S::emissionColor)
+        .Field("godRayLight", &S::godRayLight)
+        .Field("Timeline", &S::Timeline)
+        .Field("rainIntensity", &S::rainIntensity)
+        .Field("snowIntensity", &S::snowIntensity)
+        .Method("UpdateTimeLine", &S::UpdateTimeLine)
+        .Method("UpdateWeather", &S::UpdateWeather)
+        .Method("UpdateRainTime", &S::UpdateRainTime)
+        .Method("UpdateSnowTime", &S::UpdateSnowTime)
+        .Method("StopRain", &S::StopRain)
+        .Method("StopSnow", &S::StopSnow)
+        .Property("currentTime", &S::currentTime)
+        .Property("FogStart", &S::FogStart)
+        .Property("FogEnd", &S::FogEnd)
+        .Property("FogHeightStart", &S::FogHeightStart)
+        .Property("FogHeightEnd", &S::FogHeightEnd)
+        .Property("FogHeightScale", &S::FogHeightScale)
+        .Property("DirectionalIntensity", &S::DirectionalIntensity)
+        .Property("DirectionalScale", &S::DirectionalScale)
+        .Property("DirectionalPower", &S::DirectionalPower)
+        .Property("SunColor", &S::SunColor)
+        .Property("FogColor", &S::FogColor)
+        .Property("DirectionalColor", &S::DirectionalColor)
+        .Property("RainIntensity", &S::RainIntensity)
+        .Property("SnowIntensity", &S::SnowIntensity)
+        .Property("EmissionColor", &S::EmissionColor)
+        .Property("GodRayColor", &S::GodRayColor);
 }
 
 }  // namespace
@@ -127,4 +182,5 @@ void RegisterAtmosphereRender(lua::Registry& reg) {
     RegisterPointLights(reg);
     RegisterGrass(reg);
     RegisterFog(reg);
+    RegisterSky(reg);
 }
