@@ -142,12 +142,12 @@ TEST_F(ParticleClipTest, TrailCopiesRestoredAndDestroyed) {
     int before = RenderLedger::Count(RenderResourceKind::Material);
     auto* outer = root->AddComponent<UIParticleClipMask>();
     EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Material), before + 1);
-    Material* outerCopy = psr->trailMaterial();
+    Ref<Material> outerCopy(psr->trailMaterial());
     auto* inner = root->AddComponent<UIParticleClipMask>();  // copies the outer mask's copy
     EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Material), before + 2);
     Object::DestroyImmediate(outer);  // restores the original, destroys its copy
     EXPECT_EQ(psr->trailMaterial(), trail);
-    EXPECT_FALSE(Ref<Material>(outerCopy));
+    EXPECT_FALSE(outerCopy);
     Object::DestroyImmediate(inner);  // its original (the outer copy) is gone: left as it is
     EXPECT_EQ(psr->trailMaterial(), trail);
     EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Material), before);
