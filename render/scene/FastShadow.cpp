@@ -44,7 +44,9 @@ void FastShadow<Traits>::Awake() {
     proj->set_fieldOfView(45);
     proj->set_orthographic(true);
     proj->set_orthographicSize(ProjectionSize);
-    proj->set_aspectRatio(Size.x / Size.y);
+    // The target's own sides, so a class-wide size of 0 cannot make the ratio x / 0.
+    proj->set_aspectRatio(static_cast<float>(scenemath::PixelSize(Size.x)) /
+                          static_cast<float>(scenemath::PixelSize(Size.y)));
     proj->set_ignoreLayers(LayerIgnoreReceiver);
 
     if (!ProjectorShadowShader) ProjectorShadowShader = ShaderManager::Instance().GetShader(Traits::kShader);

@@ -275,6 +275,31 @@ TEST_F(FastShadowTest, MaterialValuesAndRebuild) {
     EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Material, "MobileFastShadow"), 1);
 }
 
+// Guards against a copied component (a template instance) sharing the original's target or
+// material: each sets itself up, and destroying one leaves the other's resources alive.
+TEST_F(FastShadowTest, CopiesOwnTheirOwnResources) {
+    auto* s = MakeShadow<MobileFastShadow>();
+    GameObject* copyGo = GameObject::Instantiate(s->gameObject());
+    auto* copy = copyGo->GetComponent<MobileFastShadow>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->shadowRT(), nullptr);
+    EXPECT_NE(copy->shadowRT()->GetInstanceID(), s->shadowRT()->GetInstanceID());
+    EXPECT_NE(copy->shadowMat()->GetInstanceID(), s->shadowMat()->GetInstanceID());
+    EXPECT_EQ(copy->shadowCam()->gameObject(), copyGo);
+    Object::DestroyImmediate(s->gameObject());
+    EXPECT_FALSE(copy->shadowRT()->IsDestroyed());
+    EXPECT_EQ(copy->shadowCam()->targetTexture(), copy->shadowRT());
+    EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Target, "MobileFastShadow"), 1);
+}
+
+// Guards against a class-wide height of 0 giving the projector an aspect of x / 0.
+TEST_F(FastShadowTest, ZeroClassWideSizeKeepsAFiniteAspect) {
+    MobileFastShadow::rtHeight = 0;
+    auto* s = MakeShadow<MobileFastShadow>();
+    EXPECT_EQ(s->shadowRT()->height(), 1);
+    EXPECT_FLOAT_EQ(s->projector()->aspectRatio(), 1024);
+}
+
 class FastShadowSceneTest : public FastShadowTest {
 protected:
     void SetUp() override {
