@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serialize/FieldRegistry.h"
 #include "lua/Binding.h"
 #include "render/scene/CustomRayCast.h"
 #include "render/scene/CustomRayCastHide.h"
@@ -175,6 +176,70 @@ void RegisterSpringBones(lua::Registry& reg) {
 
 #undef VESSA_SCENE_FIELD
 
+// The fields templates and scene data set, by their declared names. Lists (renderer and object lists,
+// the foci, skins, bones and collider slots) and asset references are set by C++ scene code: the
+// template format carries neither yet.
+template <class T>
+void FastShadowFields() {
+    using vessa::FieldRegistry;
+    FieldRegistry::Register<T>("FollowTarget", &T::FollowTarget);
+    FieldRegistry::Register<T>("Size", &T::Size);
+    FieldRegistry::Register<T>("RTAntiAliasing", &T::RTAntiAliasing);
+    FieldRegistry::Register<T>("Color", &T::Color);
+    FieldRegistry::Register<T>("Intensity", &T::Intensity);
+    FieldRegistry::Register<T>("Direction", &T::Direction);
+    FieldRegistry::Register<T>("cameraDis", &T::cameraDis);
+    FieldRegistry::Register<T>("ProjectionSize", &T::ProjectionSize);
+}
+
+template <class T>
+void GhostFields() {
+    using vessa::FieldRegistry;
+    FieldRegistry::Register<T>("bakeDistance", &T::bakeDistance);
+    FieldRegistry::Register<T>("recordTime", &T::recordTime);
+    FieldRegistry::Register<T>("keepTime", &T::keepTime);
+    FieldRegistry::Register<T>("multiple", &T::multiple);
+    FieldRegistry::Register<T>("color", &T::color);
+    FieldRegistry::Register<T>("bLinerOut", &T::bLinerOut);
+    FieldRegistry::Register<T>("bRecordMove", &T::bRecordMove);
+    FieldRegistry::Register<T>("bAutoDisable", &T::bAutoDisable);
+    FieldRegistry::Register<T>("autoDisableTime", &T::autoDisableTime);
+}
+
+void RegisterTemplateFields() {
+    using vessa::FieldRegistry;
+    FastShadowFields<MobileFastShadow>();
+    FastShadowFields<MobileFastShadowUI>();
+    FieldRegistry::Register<UniqueShadow>("shadowMapSize", &UniqueShadow::shadowMapSize);
+    FieldRegistry::Register<UniqueShadow>("inclusionMask", &UniqueShadow::inclusionMask);
+    FieldRegistry::Register<UniqueShadow>("useSceneCapture", &UniqueShadow::useSceneCapture);
+    FieldRegistry::Register<UniqueShadow>("startFocus", &UniqueShadow::startFocus);
+    FieldRegistry::Register<UniqueShadow>("m_lightSource", &UniqueShadow::m_lightSource);
+    FieldRegistry::Register<UniqueShadow>("cam", &UniqueShadow::cam);
+    FieldRegistry::Register<HouseTop>("showType", &HouseTop::showType);
+    FieldRegistry::Register<HouseTransparent>("isGradient", &HouseTransparent::isGradient);
+    FieldRegistry::Register<HouseTransparent>("isHidden", &HouseTransparent::isHidden);
+    FieldRegistry::Register<HouseTransparent>("height", &HouseTransparent::height);
+    FieldRegistry::Register<HouseTransparent>("hitMaxCount", &HouseTransparent::hitMaxCount);
+    FieldRegistry::Register<CustomRayCast>("checkTick", &CustomRayCast::checkTick);
+    FieldRegistry::Register<CustomRayCast>("autoActiveTime", &CustomRayCast::autoActiveTime);
+    FieldRegistry::Register<CustomRayCast>("layMask", &CustomRayCast::layMask);
+    FieldRegistry::Register<CustomRayCast>("distance", &CustomRayCast::distance);
+    FieldRegistry::Register<CustomRayCast>("role", &CustomRayCast::role);
+    FieldRegistry::RegisterSetter<CustomRayCast>("maxHitCount", &CustomRayCast::set_maxHitCount);
+    GhostFields<MoveGhostEffect>();
+    FieldRegistry::Register<MoveGhostEffect>("drawNearDistance", &MoveGhostEffect::drawNearDistance);
+    FieldRegistry::Register<MoveGhostEffect>("drawFarDistance", &MoveGhostEffect::drawFarDistance);
+    GhostFields<ModelGhostEffect>();
+    FieldRegistry::Register<ModelGhostEffect>("target", &ModelGhostEffect::target);
+    FieldRegistry::Register<SpringBone>("m_Gravity", &SpringBone::m_Gravity);
+    FieldRegistry::Register<SpringBone>("forceUpdate", &SpringBone::forceUpdate);
+    FieldRegistry::Register<SpringBoneCollider>("m_Center", &SpringBoneCollider::m_Center);
+    FieldRegistry::Register<SpringBoneCollider>("m_Radius", &SpringBoneCollider::m_Radius);
+    FieldRegistry::Register<DynamicRandomWind>("isWindActive", &DynamicRandomWind::isWindActive);
+    FieldRegistry::Register<DynamicRandomWind>("MoveSpeed", &DynamicRandomWind::MoveSpeed);
+}
+
 }  // namespace
 
 void RegisterShadowRender(lua::Registry& reg) {
@@ -200,4 +265,5 @@ void RegisterShadowRenderTypes() {
     TypeRegistry::Register<SpringBoneCollider>();
     TypeRegistry::Register<DynamicBoneSetting>();
     TypeRegistry::Register<DynamicRandomWind>();
+    RegisterTemplateFields();
 }

@@ -1,17 +1,24 @@
 // The character rendering family from a script through the "render" registration: a projector shadow
 // added by name follows a target given by object id (an unknown id stops the following), its enum and
 // class-wide settings; the dash afterimages switched on; the roof layer-mask helper; the spring-bone
-// switch; and the classes the scripts must not reach.
+// switch; the classes the scripts must not reach; and the fields templates set.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/serialize/FieldRegistry.h"
+#include "engine/time/Clock.h"
 #include "engine/render/LayerMask.h"
 #include "render/postfx/PostFxRegistration.h"
 #include "render/postfx/ShaderManager.h"
+#include "render/scene/CustomRayCast.h"
 #include "render/scene/DynamicBoneSetting.h"
 #include "render/scene/MobileFastShadow.h"
+#include "render/scene/MobileFastShadowUI.h"
+#include "render/scene/ModelGhostEffect.h"
 #include "render/scene/MoveGhostEffect.h"
 #include "render/scene/SceneRenderRegistration.h"
+#include "render/scene/UniqueShadow.h"
 #include "script_api/idpool/CSGameIDPool.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
@@ -91,6 +98,42 @@ TEST_F(ShadowScriptTest, GhostAndHelpersFromAScript) {
         test.ok(UniqueShadow == nil and HouseTop == nil and Game.Vek.CustomRayCast == nil, "scene-only classes")
     )lua");
     EXPECT_FALSE(DynamicBoneSetting::canUpdate);
+}
+
+}  // namespace
+
+namespace {
+
+struct NoReferences : vessa::FieldContext {
+    vessa::Object* Resolve(const vessa::ObjectPath&) const override { return nullptr; }
+};
+
+// Guards against scene-set and template-set components missing their serialized fields (a template
+// would then leave them at their defaults with a warning), and a setter field not reallocating.
+TEST(ShadowTemplateFields, ScalarFieldsApply) {
+    vessa::Player player(std::make_unique<vessa::ManualClock>());
+    RegisterSceneRenderTypes();
+    NoReferences refs;
+    vessa::GameObject* go = vessa::GameObject::Create("Set");
+    auto* ray = go->AddComponent<Game::Vek::CustomRayCast>();
+    EXPECT_TRUE(vessa::FieldRegistry::Apply(*ray, "checkTick", 0.25, refs));
+    EXPECT_TRUE(vessa::FieldRegistry::Apply(*ray, "maxHitCount", 3, refs));
+    EXPECT_FLOAT_EQ(ray->checkTick, 0.25f);
+    EXPECT_EQ(ray->maxHitCount(), 3);
+    auto* ghost = go->AddComponent<Game::Vek::ModelGhostEffect>();
+    EXPECT_TRUE(vessa::FieldRegistry::Apply(*ghost, "keepTime", 0.5, refs));
+    EXPECT_FLOAT_EQ(ghost->keepTime, 0.5f);
+    auto* shadow = go->AddComponent<Game::Vek::MobileFastShadowUI>();
+    EXPECT_TRUE(vessa::FieldRegistry::Apply(*shadow, "cameraDis", 12, refs));
+    EXPECT_FLOAT_EQ(shadow->cameraDis, 12);
+    vessa::GameObject* area = vessa::GameObject::Create("Area");
+    area->SetActive(false);
+    auto* unique = area->AddComponent<UniqueShadow>();
+    EXPECT_TRUE(vessa::FieldRegistry::Apply(*unique, "shadowMapSize", 2048, refs));
+    EXPECT_EQ(unique->shadowMapSize, UniqueShadow::Dimension::x2048);
+    for (const char* type : {"HouseTop", "HouseTransparent", "SpringBone", "SpringBoneCollider", "DynamicRandomWind"})
+        EXPECT_FALSE(vessa::FieldRegistry::Names(*vessa::TypeRegistry::Find(type)).empty()) << type;
+    ShaderManager::Instance().ClearAll();
 }
 
 }  // namespace
