@@ -11,7 +11,8 @@ void DynamicRandomWind::Start() {
 
 void DynamicRandomWind::Update() {
     vessa::Vector3 g;
-    if (isWindActive) g = vessa::Vector3(vessa::Mathf::PerlinNoise(vessa::Time::time(), 0) * 0.005f * MoveSpeed, 0, 0);
+    if (isWindActive)
+        g = vessa::Vector3(vessa::Mathf::PerlinNoise(vessa::Time::time(), 0) * 0.005f * MoveSpeed, 0, 0);
     SetGravity(g);
 }
 

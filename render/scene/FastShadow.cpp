@@ -109,8 +109,8 @@ void FastShadow<Traits>::Follow() {
 template <class Traits>
 void FastShadow<Traits>::CreateTarget() {
     vessa::RenderLedger::MakerScope maker(Traits::kName);
-    auto* rt = vessa::Object::New<vessa::RenderTexture>(scenemath::PixelSize(Size.x), scenemath::PixelSize(Size.y),
-                                                        0, rtFormat);
+    auto* rt = vessa::Object::New<vessa::RenderTexture>(scenemath::PixelSize(Size.x),
+                                                        scenemath::PixelSize(Size.y), 0, rtFormat);
     rt->set_name("ShadowRT");
     rt->set_filterMode(vessa::FilterMode::Bilinear);
     rt->set_wrapMode(vessa::TextureWrapMode::Clamp);
@@ -210,9 +210,10 @@ template <class Traits>
 void FastShadow<Traits>::SetSize(int x, int y) {
     if (x < 1 || y < 1) {
         // A zero side makes an invalid target and an aspect ratio of x / 0: keep what works.
-        vessa::Debug::LogError(std::string(Traits::kName) + ".SetSize: invalid size " + std::to_string(x) + " x " +
-                               std::to_string(y) + "; keeping " + std::to_string(static_cast<int>(Size.x)) +
-                               " x " + std::to_string(static_cast<int>(Size.y)));
+        vessa::Debug::LogError(std::string(Traits::kName) + ".SetSize: invalid size " + std::to_string(x) +
+                               " x " + std::to_string(y) + "; keeping " +
+                               std::to_string(static_cast<int>(Size.x)) + " x " +
+                               std::to_string(static_cast<int>(Size.y)));
         return;
     }
     Size = vessa::Vector2(static_cast<float>(x), static_cast<float>(y));

@@ -39,7 +39,9 @@ struct MobileFastShadowTraits {
     static constexpr float kDirectionX = 50, kDirectionY = -30;
     static constexpr float kCameraDis = 20;
     static constexpr float kProjectionSize = 10;
-    static std::vector<std::string> CasterLayers() { return {"MainRole", "Player", "Monster", "Npc", "Other"}; }
+    static std::vector<std::string> CasterLayers() {
+        return {"MainRole", "Player", "Monster", "Npc", "Other"};
+    }
     // Characters receive no projected shadow: the ignore mask is the caster mask.
     static int IgnoreMask(int casterMask) { return casterMask; }
 };
@@ -133,8 +135,8 @@ private:
         vessa::Ref<vessa::Transform> shadowCamTrans;
         bool bEnableShadow = true;
         vessa::Ref<vessa::Projector> projector;
-        vessa::Ref<vessa::Material> mat;        // owned
-        vessa::Ref<vessa::RenderTexture> rt;    // owned
+        vessa::Ref<vessa::Material> mat;      // owned
+        vessa::Ref<vessa::RenderTexture> rt;  // owned
     };
     State state_;
 };

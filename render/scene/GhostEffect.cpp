@@ -89,7 +89,8 @@ void GhostEffect<Traits>::UpdateSkins() {
         if (any) return;
     }
     skins.clear();
-    for (vessa::SkinnedMeshRenderer* r : gameObject()->GetComponentsInChildren<vessa::SkinnedMeshRenderer>(false))
+    for (vessa::SkinnedMeshRenderer* r :
+         gameObject()->GetComponentsInChildren<vessa::SkinnedMeshRenderer>(false))
         skins.emplace_back(r);
 }
 

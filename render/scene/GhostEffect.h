@@ -76,8 +76,8 @@ public:
     bool bRecordMove = true;
     bool bAutoDisable = true;
     float autoDisableTime = 0.5f;
-    float drawNearDistance = 0.5f;  // MoveGhostEffect only
-    float drawFarDistance = 7;      // MoveGhostEffect only
+    float drawNearDistance = 0.5f;        // MoveGhostEffect only
+    float drawFarDistance = 7;            // MoveGhostEffect only
     vessa::Ref<vessa::Transform> target;  // ModelGhostEffect only
     vessa::Ref<vessa::Shader> shader;
     std::vector<vessa::Ref<vessa::SkinnedMeshRenderer>> skins;

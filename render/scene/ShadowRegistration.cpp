@@ -36,9 +36,9 @@ namespace {
 using namespace Game::Vek;
 
 // A readable and writable field of a class whose members live in a template base.
-#define VESSA_SCENE_FIELD(b, T, field)                                                            \
-    b.Property(                                                                                   \
-        #field, [](const T& s) { return s.field; },                                               \
+#define VESSA_SCENE_FIELD(b, T, field)              \
+    b.Property(                                     \
+        #field, [](const T& s) { return s.field; }, \
         [](T& s, const std::remove_cvref_t<decltype(std::declval<T&>().field)>& v) { s.field = v; })
 
 template <class T>
@@ -145,7 +145,9 @@ void RegisterAfterimages(lua::Registry& reg) {
             for (auto& r : m.skins) out.push_back(r.Get());
             return out;
         },
-        [](M& m, const std::vector<vessa::SkinnedMeshRenderer*>& list) { m.skins.assign(list.begin(), list.end()); });
+        [](M& m, const std::vector<vessa::SkinnedMeshRenderer*>& list) {
+            m.skins.assign(list.begin(), list.end());
+        });
     b.Method("SetEnable", [](M& m, bool on) { m.SetEnable(on); })
         .Method("ResetTick", [](M& m) { m.ResetTick(); })
         .Method("UpdateSkins", [](M& m) { m.UpdateSkins(); })

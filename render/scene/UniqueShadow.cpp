@@ -187,8 +187,8 @@ void UniqueShadow::OnWillRenderObject() {
     if (idx >= 0 && idx < static_cast<int>(shadowFoci.size()) && !shadowFoci[idx].target) {
         if (!state_.loggedMissingTarget) {
             state_.loggedMissingTarget = true;
-            vessa::Debug::LogError("UniqueShadow: focus " + std::to_string(idx) + " of " + gameObject()->name() +
-                                   " has no target; the shadow pass is skipped");
+            vessa::Debug::LogError("UniqueShadow: focus " + std::to_string(idx) + " of " +
+                                   gameObject()->name() + " has no target; the shadow pass is skipped");
         }
         return;
     }

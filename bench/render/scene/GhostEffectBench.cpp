@@ -81,7 +81,8 @@ struct Rig {
         for (auto* g : effects) n += g->snapshots().size();
         return n;
     }
-    std::unique_ptr<vessa::Player> player = std::make_unique<vessa::Player>(std::make_unique<vessa::ManualClock>());
+    std::unique_ptr<vessa::Player> player =
+        std::make_unique<vessa::Player>(std::make_unique<vessa::ManualClock>());
     std::vector<GameObject*> heroes;
     std::vector<Game::Vek::MoveGhostEffect*> effects;
 };

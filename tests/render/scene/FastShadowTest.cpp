@@ -25,7 +25,8 @@ using Game::Vek::MobileFastShadowUI;
 using vessa::RenderLedger;
 using vessa::RenderResourceKind;
 
-constexpr int kWorldCasters = (1 << kMainRole) | (1 << kPlayer) | (1 << kMonster) | (1 << kNpc) | (1 << kOther);
+constexpr int kWorldCasters =
+    (1 << kMainRole) | (1 << kPlayer) | (1 << kMonster) | (1 << kNpc) | (1 << kOther);
 constexpr int kUICasters = (1 << 0) | (1 << 5) | (1 << kUI3D);
 
 template <class T>
@@ -93,7 +94,10 @@ TEST_F(FastShadowTest, SetUpTable) {
     auto mkWorld = [this] { return Seen(MakeShadow<MobileFastShadow>()); };
     auto mkUI = [this] { return Seen(MakeShadow<MobileFastShadowUI>()); };
     const std::vector<Case> cases = {
-        {"world defaults", [] {}, mkWorld, {kWorldCasters, kWorldCasters, 8, 8, world, 0.65f, 50, -30, 20, 10}},
+        {"world defaults",
+         [] {},
+         mkWorld,
+         {kWorldCasters, kWorldCasters, 8, 8, world, 0.65f, 50, -30, 20, 10}},
         {"no automatic resolve: 1 sample",
          [] { vessa::GraphicsDevice::set_supportsMultisampleAutoResolve(false); },
          mkWorld,
@@ -345,7 +349,8 @@ TEST_F(FastShadowSceneTest, RecordsAndFollowLag) {
     EXPECT_EQ(mainRec->projectors[0].shader, "Custom/ShadowMap/ProjectorShadow");
     EXPECT_NE(std::find(receivers.begin(), receivers.end(), "Ground"), receivers.end());
     EXPECT_NE(std::find(receivers.begin(), receivers.end(), "Tree"), receivers.end());
-    EXPECT_EQ(std::find(receivers.begin(), receivers.end(), "Hero"), receivers.end()) << "caster layer ignored";
+    EXPECT_EQ(std::find(receivers.begin(), receivers.end(), "Hero"), receivers.end())
+        << "caster layer ignored";
     EXPECT_EQ(std::find(receivers.begin(), receivers.end(), "HeroCloak"), receivers.end());
 
     // A new direction turns at once but moves the object to its new offset one frame later.

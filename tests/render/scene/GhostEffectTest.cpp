@@ -46,7 +46,9 @@ protected:
         AddBody("Body");
         return hero->AddComponent<MoveGhostEffect>();
     }
-    void MoveBy(float x) { hero->transform()->set_position(hero->transform()->position() + Vector3(x, 0, 0)); }
+    void MoveBy(float x) {
+        hero->transform()->set_position(hero->transform()->position() + Vector3(x, 0, 0));
+    }
     int GhostDraws() const {
         const vessa::CameraRenderRecord* rec = RecordOf(main);
         int n = 0;

@@ -179,7 +179,8 @@ TEST(HouseTransparentMask, GetLayerMaskTable) {
         std::vector<int> layers;
         int mask;
     };
-    const std::vector<Case> cases = {{{8, 9}, 768}, {{33}, 2}, {{}, 0}, {{0, 0}, 1}, {{31}, INT32_MIN}, {{-1}, INT32_MIN}};
+    const std::vector<Case> cases = {{{8, 9}, 768}, {{33}, 2},         {{}, 0},
+                                     {{0, 0}, 1},   {{31}, INT32_MIN}, {{-1}, INT32_MIN}};
     for (const Case& c : cases) EXPECT_EQ(HouseTransparent::GetLayerMask(c.layers), c.mask);
 }
 

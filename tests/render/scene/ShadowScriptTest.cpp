@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/LayerMask.h"
 #include "engine/serialize/FieldRegistry.h"
 #include "engine/time/Clock.h"
-#include "engine/render/LayerMask.h"
 #include "render/postfx/PostFxRegistration.h"
 #include "render/postfx/ShaderManager.h"
 #include "render/scene/CustomRayCast.h"
@@ -131,7 +131,8 @@ TEST(ShadowTemplateFields, ScalarFieldsApply) {
     auto* unique = area->AddComponent<UniqueShadow>();
     EXPECT_TRUE(vessa::FieldRegistry::Apply(*unique, "shadowMapSize", 2048, refs));
     EXPECT_EQ(unique->shadowMapSize, UniqueShadow::Dimension::x2048);
-    for (const char* type : {"HouseTop", "HouseTransparent", "SpringBone", "SpringBoneCollider", "DynamicRandomWind"})
+    for (const char* type :
+         {"HouseTop", "HouseTransparent", "SpringBone", "SpringBoneCollider", "DynamicRandomWind"})
         EXPECT_FALSE(vessa::FieldRegistry::Names(*vessa::TypeRegistry::Find(type)).empty()) << type;
     ShaderManager::Instance().ClearAll();
 }

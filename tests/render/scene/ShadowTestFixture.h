@@ -51,7 +51,7 @@ protected:
         vessa::QualitySettings::ResetForTests();
         vessa::RenderLedger::ResetForTests();
         const std::vector<std::pair<int, const char*>> names = {
-            {kMainRole, "MainRole"}, {kPlayer, "Player"}, {kMonster, "Monster"}, {kNpc, "Npc"},
+            {kMainRole, "MainRole"}, {kPlayer, "Player"}, {kMonster, "Monster"},  {kNpc, "Npc"},
             {kOther, "Other"},       {kUI3D, "UI3D"},     {kHousetop, "Housetop"}};
         for (auto& [layer, name] : names) vessa::LayerMask::SetLayerName(layer, name);
     }
@@ -67,7 +67,8 @@ protected:
 
     // A registered shader declaring these properties (colours, floats, textures) and tags.
     static vessa::Shader* MakeShader(const std::string& name, std::vector<std::string> colors = {},
-                                     std::vector<std::string> floats = {}, std::vector<std::string> textures = {},
+                                     std::vector<std::string> floats = {},
+                                     std::vector<std::string> textures = {},
                                      std::vector<std::pair<std::string, std::string>> tags = {}) {
         auto* s = Object::New<vessa::Shader>();
         s->set_name(name);

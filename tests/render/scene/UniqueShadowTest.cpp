@@ -47,7 +47,8 @@ protected:
             u->shadowFoci.push_back(f);
         }
         auto* r = go->AddComponent<vessa::MeshRenderer>();
-        r->set_sharedMaterial(Object::New<vessa::Material>(ShaderManager::Instance().GetShader("Test/Plain")));
+        r->set_sharedMaterial(
+            Object::New<vessa::Material>(ShaderManager::Instance().GetShader("Test/Plain")));
         if (activate) go->SetActive(true);
         return u;
     }
@@ -125,7 +126,8 @@ TEST_F(UniqueShadowTest, ReversedDepthNegatesTheThirdRow) {
     // The depth row differs between the two: a point in front of the camera lands on opposite sides.
     vessa::GraphicsDevice::set_usesReversedZBuffer(true);
     Frame();
-    const float zReversed = u->shadowMatrix().MultiplyPoint(hero->transform()->position() + Vector3(0, 1, 0)).z;
+    const float zReversed =
+        u->shadowMatrix().MultiplyPoint(hero->transform()->position() + Vector3(0, 1, 0)).z;
     vessa::GraphicsDevice::set_usesReversedZBuffer(false);
     Frame();
     const float zPlain = u->shadowMatrix().MultiplyPoint(hero->transform()->position() + Vector3(0, 1, 0)).z;
