@@ -1,7 +1,7 @@
 // bench_scene_ghosteffect: dash afterimages of 10 skinned renderers (10 characters running at 6 units
 // a second) at 60 frames a second, recorded at the client's summary level with one camera taking the
 // immediate draws. BM_GhostFrame times one frame and reports the most live snapshots seen
-// (`live_max`, bounded by the lifetime: about two per renderer at the defaults) and the meshes still
+// (`live_max`, bounded by the lifetime: two or three per renderer at the defaults) and the meshes still
 // booked in the ledger at the end (`meshes_end`, equal to the live snapshots); BM_PlainFrame is the
 // same frame with the effects off, the floor the afterimages add to.
 #include <benchmark/benchmark.h>
