@@ -142,6 +142,24 @@ TEST_F(RoofTest, WhatTheRoofPassSkips) {
     EXPECT_EQ(house->hitMaxCount, 100);
 }
 
+// Guards against the hit buffer's size not bounding the roofs handled: the nearest ones along the ray
+// (from behind the camera) are taken.
+TEST_F(RoofTest, HitBufferBoundsTheRoofsHandled) {
+    GameObject* nearer = MakeRoof("Nearer", Vector3(0, 7.75f, -7.5f));
+    GameObject* farther = MakeRoof("Farther", Vector3(0, 3.25f, -2.5f));
+    house->hitMaxCount = 2;
+    Frame(0.125);
+    auto faded = [](GameObject* marker) {
+        vessa::Renderer* r = marker->GetComponent<HouseTop>()->rendererList[0].Get();
+        return r->sharedMaterial()->shaderName() == "Hidden/OcclusionTransparent";
+    };
+    EXPECT_EQ(house->rayHits.size(), 2u);
+    EXPECT_TRUE(faded(nearer));
+    EXPECT_TRUE(faded(roof));
+    EXPECT_FALSE(faded(farther));
+    EXPECT_EQ(Copies(), 2);
+}
+
 // Guards against the missing-layer lookup giving layer 31 (-1 & 31) instead of an empty mask.
 TEST_F(RoofTest, MissingRoofLayerGivesAnEmptyMask) {
     vessa::LayerMask::SetLayerName(kHousetop, "");
