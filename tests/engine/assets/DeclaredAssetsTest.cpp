@@ -205,8 +205,9 @@ TEST_F(DeclaredAssetsTest, AnimatorControllerFromBundle) {
     auto* wave = b->LoadAsset<AnimationClip>("wave");
     EXPECT_EQ(base.states[0].clip.Get(), wave);
     EXPECT_EQ(c->animationClips(), std::vector<AnimationClip*>{wave});  // each clip once
+    Ref<AnimatorController> handle(c);
     b->Unload(true);
-    EXPECT_TRUE(c->IsDestroyed());
+    EXPECT_FALSE(handle);
 }
 
 // Guards against malformed declarations producing half-filled assets.
