@@ -21,12 +21,6 @@ LuaLoadAssetHelper::List<T> All(AssetBundle* b) {
     return b->LoadAllAssets<T>();
 }
 
-// A kind the engine does not have: no asset, and an empty list for a live bundle.
-LuaLoadAssetHelper::List<vessa::Object> NoneOf(AssetBundle* b) {
-    if (!Live(b)) return std::nullopt;
-    return std::vector<vessa::Object*>{};
-}
-
 }  // namespace
 
 using H = LuaLoadAssetHelper;
@@ -67,11 +61,11 @@ vessa::Texture2D* H::LoadBundleTexture2D(Bundle b, Name n) {
 H::List<vessa::Texture2D> H::LoadBundleTexture2Ds(Bundle b) {
     return All<vessa::Texture2D>(b);
 }
-vessa::Object* H::LoadBundleTexture3D(Bundle, Name) {
-    return nullptr;
+vessa::Texture3D* H::LoadBundleTexture3D(Bundle b, Name n) {
+    return One<vessa::Texture3D>(b, n);
 }
-H::List<vessa::Object> H::LoadBundleTexture3Ds(Bundle b) {
-    return NoneOf(b);
+H::List<vessa::Texture3D> H::LoadBundleTexture3Ds(Bundle b) {
+    return All<vessa::Texture3D>(b);
 }
 vessa::Material* H::LoadBundleMaterial(Bundle b, Name n) {
     return One<vessa::Material>(b, n);
@@ -79,11 +73,11 @@ vessa::Material* H::LoadBundleMaterial(Bundle b, Name n) {
 H::List<vessa::Material> H::LoadBundleMaterials(Bundle b) {
     return All<vessa::Material>(b);
 }
-vessa::Object* H::LoadBundleMesh(Bundle, Name) {
-    return nullptr;
+vessa::Mesh* H::LoadBundleMesh(Bundle b, Name n) {
+    return One<vessa::Mesh>(b, n);
 }
-H::List<vessa::Object> H::LoadBundleMeshs(Bundle b) {
-    return NoneOf(b);
+H::List<vessa::Mesh> H::LoadBundleMeshs(Bundle b) {
+    return All<vessa::Mesh>(b);
 }
 vessa::AudioClip* H::LoadBundleAudioClip(Bundle b, Name n) {
     return One<vessa::AudioClip>(b, n);
@@ -97,11 +91,11 @@ vessa::AnimationClip* H::LoadBundleAnimationClip(Bundle b, Name n) {
 H::List<vessa::AnimationClip> H::LoadBundleAnimationClips(Bundle b) {
     return All<vessa::AnimationClip>(b);
 }
-vessa::Object* H::LoadBundleAnimatorController(Bundle, Name) {
-    return nullptr;
+vessa::AnimatorController* H::LoadBundleAnimatorController(Bundle b, Name n) {
+    return One<vessa::AnimatorController>(b, n);
 }
-H::List<vessa::Object> H::LoadBundleAnimatorControllers(Bundle b) {
-    return NoneOf(b);
+H::List<vessa::AnimatorController> H::LoadBundleAnimatorControllers(Bundle b) {
+    return All<vessa::AnimatorController>(b);
 }
 
 }  // namespace Game::Vek

@@ -1,7 +1,6 @@
 // Typed loads from an asset bundle for the scripts: one named asset of a kind, or every asset of a
 // kind. A null or destroyed bundle gives null in every operation (for the lists too, never an empty
-// list). The engine has no meshes, 3D textures or animator controllers, so those loads give null
-// for one asset and an empty list for all of a live bundle. Main thread only.
+// list). Main thread only.
 #pragma once
 
 #include <optional>
@@ -9,14 +8,17 @@
 #include <vector>
 
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/assets/Texture3D.h"
 
 namespace Game::Vek {
 
@@ -39,18 +41,18 @@ public:
     static List<vessa::Texture> LoadBundleTextures(Bundle bundle);
     static vessa::Texture2D* LoadBundleTexture2D(Bundle bundle, Name name);
     static List<vessa::Texture2D> LoadBundleTexture2Ds(Bundle bundle);
-    static vessa::Object* LoadBundleTexture3D(Bundle bundle, Name name);
-    static List<vessa::Object> LoadBundleTexture3Ds(Bundle bundle);
+    static vessa::Texture3D* LoadBundleTexture3D(Bundle bundle, Name name);
+    static List<vessa::Texture3D> LoadBundleTexture3Ds(Bundle bundle);
     static vessa::Material* LoadBundleMaterial(Bundle bundle, Name name);
     static List<vessa::Material> LoadBundleMaterials(Bundle bundle);
-    static vessa::Object* LoadBundleMesh(Bundle bundle, Name name);
-    static List<vessa::Object> LoadBundleMeshs(Bundle bundle);
+    static vessa::Mesh* LoadBundleMesh(Bundle bundle, Name name);
+    static List<vessa::Mesh> LoadBundleMeshs(Bundle bundle);
     static vessa::AudioClip* LoadBundleAudioClip(Bundle bundle, Name name);
     static List<vessa::AudioClip> LoadBundleAudioClips(Bundle bundle);
     static vessa::AnimationClip* LoadBundleAnimationClip(Bundle bundle, Name name);
     static List<vessa::AnimationClip> LoadBundleAnimationClips(Bundle bundle);
-    static vessa::Object* LoadBundleAnimatorController(Bundle bundle, Name name);
-    static List<vessa::Object> LoadBundleAnimatorControllers(Bundle bundle);
+    static vessa::AnimatorController* LoadBundleAnimatorController(Bundle bundle, Name name);
+    static List<vessa::AnimatorController> LoadBundleAnimatorControllers(Bundle bundle);
 };
 
 }  // namespace Game::Vek

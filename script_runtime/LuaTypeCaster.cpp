@@ -36,8 +36,8 @@ vessa::Texture* LuaTypeCaster::CastToTexture(vessa::Object* o) {
 vessa::Texture2D* LuaTypeCaster::CastToTexture2D(vessa::Object* o) {
     return Exactly<vessa::Texture2D>(o);
 }
-vessa::Object* LuaTypeCaster::CastToTexture3D(vessa::Object*) {
-    return nullptr;
+vessa::Texture3D* LuaTypeCaster::CastToTexture3D(vessa::Object* o) {
+    return Exactly<vessa::Texture3D>(o);
 }
 vessa::TextAsset* LuaTypeCaster::CastToTextAsset(vessa::Object* o) {
     return KindOf<vessa::TextAsset>(o);
@@ -45,8 +45,8 @@ vessa::TextAsset* LuaTypeCaster::CastToTextAsset(vessa::Object* o) {
 vessa::Material* LuaTypeCaster::CastToMaterial(vessa::Object* o) {
     return KindOf<vessa::Material>(o);
 }
-vessa::Object* LuaTypeCaster::CastToMesh(vessa::Object*) {
-    return nullptr;
+vessa::Mesh* LuaTypeCaster::CastToMesh(vessa::Object* o) {
+    return Exactly<vessa::Mesh>(o);
 }
 vessa::AnimationClip* LuaTypeCaster::CastToAnimationClip(vessa::Object* o) {
     return Exactly<vessa::AnimationClip>(o);
@@ -54,8 +54,8 @@ vessa::AnimationClip* LuaTypeCaster::CastToAnimationClip(vessa::Object* o) {
 vessa::AudioClip* LuaTypeCaster::CastToAudioClip(vessa::Object* o) {
     return Exactly<vessa::AudioClip>(o);
 }
-vessa::Object* LuaTypeCaster::CastToAnimatorController(vessa::Object*) {
-    return nullptr;
+vessa::AnimatorController* LuaTypeCaster::CastToAnimatorController(vessa::Object* o) {
+    return KindOf<vessa::AnimatorController>(o);
 }
 
 }  // namespace Game::Vek

@@ -52,6 +52,8 @@ BundlePacker::BundlePacker() {
     kinds_[".anim"] = AssetKind::AnimationClip;
     kinds_[".shadervariants"] = AssetKind::ShaderVariants;
     kinds_[".mesh"] = AssetKind::Mesh;
+    kinds_[".tex3d"] = AssetKind::Texture3D;
+    kinds_[".controller"] = AssetKind::AnimatorController;
 }
 
 void BundlePacker::MapExtension(std::string extension, AssetKind kind) {
@@ -192,6 +194,8 @@ bool CheckAsset(AssetKind kind, const std::vector<uint8_t>& data, std::string* e
         case AssetKind::Shader:
         case AssetKind::Sprite:
         case AssetKind::Mesh:
+        case AssetKind::Texture3D:
+        case AssetKind::AnimatorController:
         case AssetKind::AnimationClip: {
             auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
             return (!j.is_discarded() && j.is_object()) || Fail(error, "not a JSON object");

@@ -20,7 +20,8 @@ void PackTool::Usage(std::ostream& err) {
            "                    [--kind EXT=KIND]... [--dir DIR]... [--list FILE]... [FILE...]\n"
            "  vessa-pack info BUNDLE\n"
            "  vessa-pack device -o DEVICE_DIR SOURCE_DIR   (SOURCE_DIR holds package.json)\n"
-           "kinds: text texture template material shader sprite audio animation variants mesh\n";
+           "kinds: text texture template material shader sprite audio animation variants mesh texture3d "
+           "controller\n";
 }
 
 int PackTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Material.h"
@@ -14,6 +15,7 @@
 #include "engine/assets/TemplateJson.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/assets/Texture3D.h"
 #include "engine/assets/WavReader.h"
 #include "engine/log/Debug.h"
 
@@ -101,6 +103,16 @@ Object* AssetDecoder::Decode(AssetKind kind, const std::string& assetName, std::
         case AssetKind::Mesh:
             out = Fill<Mesh>(name, error,
                              [&](Mesh& m) { return DeclaredAssetReader::ReadMesh(AsText(data), m, &error); });
+            break;
+        case AssetKind::Texture3D:
+            out = Fill<Texture3D>(name, error, [&](Texture3D& t) {
+                return DeclaredAssetReader::ReadTexture3D(AsText(data), t, &error);
+            });
+            break;
+        case AssetKind::AnimatorController:
+            out = Fill<AnimatorController>(name, error, [&](AnimatorController& c) {
+                return DeclaredAssetReader::ReadAnimatorController(AsText(data), c, resolve, &error);
+            });
             break;
         case AssetKind::AnimationClip:
             out = Fill<AnimationClip>(name, error, [&](AnimationClip& c) {

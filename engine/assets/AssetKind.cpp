@@ -1,6 +1,7 @@
 #include "engine/assets/AssetKind.h"
 
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Material.h"
@@ -10,6 +11,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/assets/Texture3D.h"
 
 namespace vessa {
 
@@ -30,6 +32,8 @@ const KindInfo kKinds[] = {
     {AssetKind::AnimationClip, "animation", &AnimationClip::StaticType},
     {AssetKind::ShaderVariants, "variants", &ShaderVariantCollection::StaticType},
     {AssetKind::Mesh, "mesh", &Mesh::StaticType},
+    {AssetKind::Texture3D, "texture3d", &Texture3D::StaticType},
+    {AssetKind::AnimatorController, "controller", &AnimatorController::StaticType},
 };
 }  // namespace
 

@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Shader.h"
 #include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/Texture3D.h"
 
 namespace vessa {
 
@@ -316,6 +318,148 @@ bool DeclaredAssetReader::ReadMesh(std::string_view text, Mesh& out, std::string
             Vector4 s = Member(*b, "size") ? Numbers(*Member(*b, "size"), 3, "bounds size") : Vector4();
             out.set_bounds(Bounds({c.x, c.y, c.z}, {s.x, s.y, s.z}));
         }
+    });
+}
+
+bool DeclaredAssetReader::ReadTexture3D(std::string_view text, Texture3D& out, std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        auto side = [&](const char* key) {
+            const json* v = Member(j, key);
+            if (!v) throw Bad{std::string("a 3D texture needs a ") + key};
+            if (!v->is_number_integer() || v->get<int64_t>() < 1 || v->get<int64_t>() > Texture3D::kMaxSide)
+                throw Bad{std::string(key) + " must be a whole number from 1 to " +
+                          std::to_string(Texture3D::kMaxSide)};
+            return static_cast<int>(v->get<int64_t>());
+        };
+        int w = side("width"), h = side("height"), d = side("depth");
+        size_t voxels = size_t(w) * size_t(h) * size_t(d);
+        if (voxels > Texture3D::kMaxVoxels) throw Bad{"a 3D texture may hold at most 16777216 voxels"};
+        TextureFormat format = TextureFormat::RGBA32;
+        if (auto* v = Member(j, "format")) {
+            static const std::pair<const char*, TextureFormat> formats[] = {
+                {"RGBA32", TextureFormat::RGBA32},
+                {"RGB24", TextureFormat::RGB24},
+                {"ARGB32", TextureFormat::ARGB32},
+                {"Alpha8", TextureFormat::Alpha8}};
+            std::string f = Text(*v, "format");
+            auto it =
+                std::find_if(std::begin(formats), std::end(formats), [&](auto& p) { return f == p.first; });
+            if (it == std::end(formats)) throw Bad{"unknown format '" + f + "'"};
+            format = it->second;
+        }
+        bool mipmaps = false;
+        if (auto* v = Member(j, "mipmaps")) {
+            if (!v->is_boolean()) throw Bad{"mipmaps must be true or false"};
+            mipmaps = v->get<bool>();
+        }
+        std::vector<Color32> pixels;
+        if (auto* v = Member(j, "colors")) {
+            if (!v->is_array()) throw Bad{"colors must be a list"};
+            if (v->size() != voxels) throw Bad{"colors must hold one colour per voxel"};
+            pixels.reserve(voxels);
+            for (auto& c : *v) pixels.emplace_back(Color(Numbers(c, 3, "a colour", {0, 0, 0, 1})));
+        }
+        out.Reinitialize(w, h, d, format, mipmaps);
+        if (!pixels.empty()) out.SetPixels32(pixels);
+        if (auto* v = Member(j, "filterMode")) {
+            std::string m = Text(*v, "filterMode");
+            if (m == "Point")
+                out.set_filterMode(FilterMode::Point);
+            else if (m == "Bilinear")
+                out.set_filterMode(FilterMode::Bilinear);
+            else if (m == "Trilinear")
+                out.set_filterMode(FilterMode::Trilinear);
+            else
+                throw Bad{"unknown filterMode '" + m + "'"};
+        }
+        if (auto* v = Member(j, "wrapMode")) {
+            std::string m = Text(*v, "wrapMode");
+            if (m == "Repeat")
+                out.set_wrapMode(TextureWrapMode::Repeat);
+            else if (m == "Clamp")
+                out.set_wrapMode(TextureWrapMode::Clamp);
+            else if (m == "Mirror")
+                out.set_wrapMode(TextureWrapMode::Mirror);
+            else if (m == "MirrorOnce")
+                out.set_wrapMode(TextureWrapMode::MirrorOnce);
+            else
+                throw Bad{"unknown wrapMode '" + m + "'"};
+        }
+    });
+}
+
+bool DeclaredAssetReader::ReadAnimatorController(std::string_view text, AnimatorController& out,
+                                                 const Resolver& resolve, std::string* error) {
+    return Guard(error, [&] {
+        json j = Parse(text);
+        auto list = [](const json& o, const char* key) -> const json* {
+            const json* v = Member(o, key);
+            if (v && !v->is_array()) throw Bad{std::string(key) + " must be a list"};
+            return v;
+        };
+        auto name = [](const json& o, const char* what) {
+            if (!o.is_object()) throw Bad{std::string(what) + " must be an object"};
+            const json* n = Member(o, "name");
+            if (!n) throw Bad{std::string(what) + " needs a name"};
+            return Text(*n, "name");
+        };
+        out.Clear();
+        if (auto* v = list(j, "parameters"))
+            for (auto& p : *v) {
+                AnimatorControllerParameter par;
+                par.name = name(p, "a parameter");
+                std::string type = "Float";
+                if (auto* t = Member(p, "type")) type = Text(*t, "parameter type");
+                const json* d = Member(p, "default");
+                if (type == "Float") {
+                    par.type = AnimatorControllerParameterType::Float;
+                    if (d) par.defaultFloat = Number(*d, "a float default");
+                } else if (type == "Int") {
+                    par.type = AnimatorControllerParameterType::Int;
+                    if (d && !d->is_number_integer()) throw Bad{"an int default must be a whole number"};
+                    if (d) par.defaultInt = d->get<int>();
+                } else if (type == "Bool" || type == "Trigger") {
+                    par.type = type == "Bool" ? AnimatorControllerParameterType::Bool
+                                              : AnimatorControllerParameterType::Trigger;
+                    if (d && !d->is_boolean()) throw Bad{"a bool default must be true or false"};
+                    if (d) par.defaultBool = d->get<bool>();
+                } else {
+                    throw Bad{"unknown parameter type '" + type + "'"};
+                }
+                out.AddParameter(std::move(par));
+            }
+        if (auto* v = list(j, "layers"))
+            for (auto& l : *v) {
+                AnimatorControllerLayer layer;
+                layer.name = name(l, "a layer");
+                layer.defaultWeight = out.layers().empty() ? 1.0f : 0.0f;
+                if (auto* w = Member(l, "weight")) layer.defaultWeight = Number(*w, "weight");
+                if (auto* s = list(l, "states"))
+                    for (auto& st : *s) {
+                        AnimatorControllerState state;
+                        state.name = name(st, "a state");
+                        if (auto* c = Member(st, "clip")) {
+                            std::string clip = Text(*c, "clip");
+                            if (resolve) {
+                                Object* o = resolve(clip, AnimationClip::StaticType());
+                                if (!o) throw Bad{"clip '" + clip + "' not found"};
+                                state.clip = static_cast<AnimationClip*>(o);
+                            }
+                        }
+                        if (auto* sp = Member(st, "speed")) state.speed = Number(*sp, "speed");
+                        if (auto* t = Member(st, "tag")) state.tag = Text(*t, "tag");
+                        layer.states.push_back(std::move(state));
+                    }
+                if (auto* d = Member(l, "defaultState")) {
+                    layer.defaultState = Text(*d, "defaultState");
+                    bool known = std::any_of(layer.states.begin(), layer.states.end(),
+                                             [&](auto& s) { return s.name == layer.defaultState; });
+                    if (!known)
+                        throw Bad{"defaultState '" + layer.defaultState + "' is not a state of its layer"};
+                }
+                out.AddLayer(std::move(layer));
+            }
     });
 }
 

@@ -20,6 +20,8 @@ class Shader;
 class Sprite;
 class AnimationClip;
 class Mesh;
+class Texture3D;
+class AnimatorController;
 class ShaderVariantCollection;
 
 class DeclaredAssetReader {
@@ -36,6 +38,15 @@ public:
     // [[i0,i1,i2,...],...] (or "triangles": [...] for one), "bounds": {"center", "size"} (else
     // recalculated). Indexes must name vertices and come in threes.
     static bool ReadMesh(std::string_view json, Mesh& out, std::string* error);
+    // {"width", "height", "depth" (required, 1..Texture3D::kMaxSide, at most kMaxVoxels in all),
+    // "format" (RGBA32, RGB24, ARGB32, Alpha8), "mipmaps" (false), "filterMode", "wrapMode",
+    // "colors": [[r,g,b(,a)],...] (none: clear, else one per voxel, x fastest, then y, then z)}.
+    static bool ReadTexture3D(std::string_view json, Texture3D& out, std::string* error);
+    // {"parameters": [{"name", "type" (Float, Int, Bool, Trigger), "default"}], "layers": [{"name",
+    // "weight", "defaultState", "states": [{"name", "clip" (clip asset in the same bundle), "speed",
+    // "tag"}]}]}. A named clip the resolver cannot find fails the read.
+    static bool ReadAnimatorController(std::string_view json, AnimatorController& out,
+                                       const Resolver& resolve, std::string* error);
 };
 
 }  // namespace vessa

@@ -392,6 +392,8 @@ void GameObject::DestroyComponent(Component* c, bool) {
     if (auto* s = RoutineScheduler::Current()) s->StopAll(c);
     if (c->awoken_) Call(c, "OnDestroy", [&] { c->OnDestroy(); });
     if (auto* s = RoutineScheduler::Current()) s->StopAll(c);  // OnDestroy may have started one
+    // The engine's own clean-up, also for a component that never woke (and so got no OnDestroy).
+    static_cast<Object*>(c)->OnObjectDestroy();
     std::erase(components_, c);
 }
 

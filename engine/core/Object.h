@@ -67,7 +67,8 @@ protected:
     Object& operator=(const Object&) = delete;
 
     // Called once when the object is torn down, before its handles go dead. Game objects destroy
-    // their components and children here.
+    // their components and children here; components get it after OnDestroy, also when they never
+    // woke (engine-side clean-up, such as owned copies, belongs here rather than in OnDestroy).
     virtual void OnObjectDestroy() {}
 
     static void Adopt(Object* obj);  // hands ownership to the World (idempotent)

@@ -263,6 +263,7 @@ void Transform::TakeOver(Transform& old) {
     for (Transform* c : children_) c->parent_ = this;
     if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
     old.parent_ = nullptr;
+    Changed();
 }
 
 }  // namespace vessa

@@ -3,6 +3,7 @@
 // the parent moves the object between scene roots and may change its active-in-hierarchy state.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -87,11 +88,17 @@ public:
     int hierarchyCount() const;
 
     bool hasChanged = true;
+    // Counts pose and parent changes of every transform: while it reads the same, no world pose
+    // anywhere has changed (caches of world-space values compare it). Main thread only.
+    static uint64_t poseEpoch() { return poseEpoch_; }
 
 protected:
     Transform(const Transform& o)
         : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
-    void Changed() { hasChanged = true; }
+    void Changed() {
+        hasChanged = true;
+        ++poseEpoch_;
+    }
     // Takes over pose and hierarchy from the transform this one replaces (see GameObject).
     void TakeOver(Transform& old);
 
@@ -102,6 +109,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline uint64_t poseEpoch_ = 0;
 };
 
 }  // namespace vessa

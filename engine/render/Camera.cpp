@@ -36,6 +36,41 @@ std::vector<CameraRenderRecord>& Log() {
     return log;
 }
 
+// The lists of cleared records, emptied but with their capacity, for the next renders' records: a
+// steady scene records its frames without allocating them again (and without the page faults of
+// large fresh blocks).
+struct SpareLists {
+    std::vector<std::vector<DrawItem>> draws;
+    std::vector<std::vector<std::string>> names;
+};
+SpareLists& Spares() {
+    static SpareLists s;
+    return s;
+}
+
+template <class T>
+void TakeSpare(std::vector<std::vector<T>>& spares, std::vector<T>& into) {
+    if (spares.empty() || !into.empty()) return;
+    into.swap(spares.back());
+    spares.pop_back();
+}
+
+void ClearLog() {
+    constexpr size_t kKeep = 32;
+    SpareLists& s = Spares();
+    for (CameraRenderRecord& rec : Log()) {
+        if (rec.draws.capacity() > 0 && s.draws.size() < kKeep) {
+            rec.draws.clear();
+            s.draws.push_back(std::move(rec.draws));
+        }
+        if (rec.visibleDraws.capacity() > 0 && s.names.size() < kKeep) {
+            rec.visibleDraws.clear();
+            s.names.push_back(std::move(rec.visibleDraws));
+        }
+    }
+    Log().clear();
+}
+
 Camera*& Current() {
     static Camera* cam = nullptr;
     return cam;
@@ -52,7 +87,10 @@ FrameHooks& Hooks() {
             p.AddHook(
                 PlayerPhase::Render, [] { Camera::RenderAll(); }, 0);
         },
-        [] { Log().clear(); });
+        [] {
+            Log().clear();
+            Spares() = {};
+        });
     return hooks;
 }
 
@@ -371,7 +409,7 @@ const std::vector<CameraRenderRecord>& Camera::renderLog() {
 }
 
 void Camera::RenderAll() {
-    Log().clear();
+    ClearLog();
     std::vector<Ref<Camera>> cams;
     for (Camera* c : allCameras()) cams.emplace_back(c);
     for (auto& r : cams)
@@ -516,25 +554,35 @@ int Camera::nestingDepth() {
 }
 
 std::vector<Ref<Renderer>> Camera::Cull(CameraRenderRecord& rec, int frame) {
-    GeometryUtility::Planes planes =
+    // Planes once per render, from the matrices as they are now.
+    const GeometryUtility::Planes planes =
         GeometryUtility::CalculateFrustumPlanes(projectionMatrix() * worldToCameraMatrix());
     Shader* repl = replacement_.Get();
     const bool filterByTag = repl && !replacementTag_.empty();
     const std::string replValue = filterByTag ? repl->GetTag(replacementTag_) : std::string();
     const RecordLevel level = DrawLog::level();
+    const bool record = level != RecordLevel::Off;
+    // The visible handles feed the per-object hooks and the projectors only; no callback runs
+    // between culling and both, so without hooks (and projectors, or a record) none are needed.
+    const bool keepVisible = !RenderObjectHooks::all().empty() || (record && !Projector::all().empty());
+    const uint32_t mask = cullingMask_;
     std::vector<Ref<Renderer>> visible;
+    if (record) {
+        TakeSpare(Spares().draws, rec.draws);
+        TakeSpare(Spares().names, rec.visibleDraws);
+    }
     // No callback runs while culling, so the renderer list cannot change under the loop.
     for (Renderer* r : Renderer::all()) {
         GameObject* go = r->gameObject();
         Bounds box;
-        bool seen = go && r->isActiveAndEnabled() && (cullingMask_ & (1u << (go->layer() & 31))) != 0 &&
+        bool seen = go && r->isActiveAndEnabled() && (mask & (1u << (go->layer() & 31))) != 0 &&
                     r->WorldBounds(&box) && GeometryUtility::TestPlanesAABB(planes, box);
         int drawn = 0;
         if (seen) {
-            std::vector<Material*> mats = r->sharedMaterials();
-            int subMeshes = std::max(1, r->drawSubMeshes());
-            for (size_t i = 0; i < mats.size(); ++i) {
-                Material* m = mats[i];
+            const int slots = r->sharedMaterialCount();
+            const int subMeshes = record ? std::max(1, r->drawSubMeshes()) : 1;
+            for (int i = 0; i < slots; ++i) {
+                Material* m = r->SharedMaterialAt(i);
                 if (!m) continue;
                 if (filterByTag) {
                     // Replacement keeps the materials whose shader carries the tag (with the
@@ -544,29 +592,29 @@ std::vector<Ref<Renderer>> Camera::Cull(CameraRenderRecord& rec, int frame) {
                     if (v.empty() || (!replValue.empty() && v != replValue)) continue;
                 }
                 ++drawn;
-                if (level == RecordLevel::Off) continue;
-                DrawItem item;
+                if (!record) continue;
+                DrawItem& item = rec.draws.emplace_back();
                 item.renderer = Ref<Renderer>(r);
                 item.rendererId = r->GetInstanceID();
                 item.name = go->name();
                 item.source = r->drawSource();
-                item.subMesh = std::min(static_cast<int>(i), subMeshes - 1);
+                item.subMesh = std::min(i, subMeshes - 1);
                 item.shader = repl ? repl->name() : m->shaderName();
                 item.materialId = m->GetInstanceID();
                 item.renderQueue = m->renderQueue();
                 item.sortingLayer = r->sortingLayerID();
                 item.sortingOrder = r->sortingOrder();
+                item.staticBatch = r->staticBatchIndex();
                 if (level == RecordLevel::Full) {
                     item.material = std::make_shared<const MaterialSnapshot>(m->Snapshot());
                     item.propertyBlock = r->propertyBlock().values();
                 }
-                rec.draws.push_back(std::move(item));
             }
         }
         r->MarkCulled(frame, drawn > 0);
         if (drawn == 0) continue;
-        visible.emplace_back(r);
-        if (level != RecordLevel::Off) rec.visibleDraws.push_back(go->name());
+        if (keepVisible) visible.emplace_back(r);
+        if (record) rec.visibleDraws.push_back(go->name());
     }
     return visible;
 }

@@ -70,6 +70,7 @@ struct DrawItem {
     int materialId = 0;  // 0: no material in that slot
     int renderQueue = 0;
     int sortingLayer = 0, sortingOrder = 0;
+    int staticBatch = 0;                               // the renderer's static batch, 0 for none
     std::shared_ptr<const MaterialSnapshot> material;  // Full only
     ShaderValues propertyBlock;                        // Full only
 };

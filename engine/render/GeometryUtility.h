@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
@@ -20,8 +21,16 @@ public:
     static Planes CalculateFrustumPlanes(const Matrix4x4& worldToProjection);
     // Three-state box test: Outside when wholly behind one plane, Inside when in front of all.
     static CullResult TestPlanes(const Planes& planes, const Bounds& b);
+    // Not wholly outside: the culling test, without branches per plane (boxes near the frustum's
+    // sides make the three-state test's early exits mispredict).
     static bool TestPlanesAABB(const Planes& planes, const Bounds& b) {
-        return TestPlanes(planes, b) != CullResult::Outside;
+        bool outside = false;
+        for (const Vector4& p : planes) {
+            float s = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
+            float r = std::abs(p.x) * b.extents.x + std::abs(p.y) * b.extents.y + std::abs(p.z) * b.extents.z;
+            outside |= s + r < 0;
+        }
+        return !outside;
     }
 };
 

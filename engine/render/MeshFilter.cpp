@@ -18,8 +18,9 @@ Mesh* MeshFilter::mesh() {
     return copy;
 }
 
-void MeshFilter::OnDestroy() {
+void MeshFilter::OnObjectDestroy() {
     if (Mesh* own = own_.Get()) Object::DestroyImmediate(own);
+    own_ = nullptr;
 }
 
 }  // namespace vessa

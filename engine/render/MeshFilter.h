@@ -17,7 +17,8 @@ public:
     void set_mesh(Mesh* m) { set_sharedMesh(m); }
 
 protected:
-    void OnDestroy() override;
+    // Destroys the owned mesh copy; runs also for a filter whose object never woke.
+    void OnObjectDestroy() override;
 
 private:
     Ref<Mesh> shared_, own_;

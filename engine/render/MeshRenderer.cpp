@@ -5,26 +5,29 @@
 
 namespace vessa {
 
-namespace {
-Mesh* FilterMesh(const Component* c) {
-    GameObject* go = c->gameObject();
-    MeshFilter* f = go ? go->GetComponent<MeshFilter>() : nullptr;
+Mesh* MeshRenderer::filterMesh() const {
+    MeshFilter* f = filter_.Get();
+    GameObject* go = gameObject();
+    if (!f || f->gameObject() != go) {
+        // Components are appended, so a live filter found once stays the object's first one.
+        f = go ? go->GetComponent<MeshFilter>() : nullptr;
+        filter_ = f;
+    }
     return f ? f->sharedMesh() : nullptr;
 }
-}  // namespace
 
 std::string MeshRenderer::drawSource() const {
-    Mesh* m = FilterMesh(this);
+    Mesh* m = filterMesh();
     return m ? m->name() : "";
 }
 
 int MeshRenderer::drawSubMeshes() const {
-    Mesh* m = FilterMesh(this);
+    Mesh* m = filterMesh();
     return m ? m->subMeshCount() : 0;
 }
 
 bool MeshRenderer::LocalBounds(Bounds* out) const {
-    Mesh* m = FilterMesh(this);
+    Mesh* m = filterMesh();
     if (!m) return false;
     if (out) *out = m->bounds();
     return true;

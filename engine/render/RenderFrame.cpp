@@ -10,6 +10,7 @@
 #include "engine/render/DrawQueue.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/StaticBatchingUtility.h"
 
 namespace vessa {
 
@@ -33,6 +34,7 @@ FrameHooks& Hooks() {
             DrawQueue::Clear();
             RenderSettings::ResetForTests();
             QualitySettings::ResetForTests();
+            StaticBatchingUtility::ResetForTests();
         });
     return hooks;
 }

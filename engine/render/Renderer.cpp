@@ -41,7 +41,7 @@ const std::vector<Renderer*>& Renderer::all() {
     return All();
 }
 
-void Renderer::OnDestroy() {
+void Renderer::OnObjectDestroy() {
     for (auto& r : instances_)
         if (Material* m = r.Get()) Object::DestroyImmediate(m);
     instances_.clear();
@@ -57,12 +57,17 @@ void Renderer::set_sharedMaterial(Material* m) {
     set_sharedMaterials(m ? std::vector<Material*>{m} : std::vector<Material*>{});
 }
 
+Material* Renderer::SharedMaterialAt(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(shared_.size())) return nullptr;
+    if (instances_.empty()) return shared_[slot].Get();
+    Material* inst = slot < static_cast<int>(instances_.size()) ? instances_[slot].Get() : nullptr;
+    return inst ? inst : shared_[slot].Get();
+}
+
 std::vector<Material*> Renderer::sharedMaterials() const {
     std::vector<Material*> out;
-    for (size_t i = 0; i < shared_.size(); ++i) {
-        Material* inst = i < instances_.size() ? instances_[i].Get() : nullptr;
-        out.push_back(inst ? inst : shared_[i].Get());
-    }
+    out.reserve(shared_.size());
+    for (int i = 0; i < sharedMaterialCount(); ++i) out.push_back(SharedMaterialAt(i));
     return out;
 }
 
@@ -122,15 +127,21 @@ bool Renderer::WorldBounds(Bounds* world) const {
         *world = local;
         return true;
     }
+    BoundsCache& c = boundsCache_;
+    if (c.epoch == Transform::poseEpoch() && c.transform == t && c.local == local) {
+        *world = c.world;
+        return true;
+    }
     Matrix4x4 m = t->localToWorldMatrix();
     // The world box of the eight transformed corners (centre moved, extents through |M|).
-    Vector3 c = m.MultiplyPoint3x4(local.center);
+    Vector3 center = m.MultiplyPoint3x4(local.center);
     Vector3 e = local.extents, out;
     out.x = std::abs(m(0, 0)) * e.x + std::abs(m(0, 1)) * e.y + std::abs(m(0, 2)) * e.z;
     out.y = std::abs(m(1, 0)) * e.x + std::abs(m(1, 1)) * e.y + std::abs(m(1, 2)) * e.z;
     out.z = std::abs(m(2, 0)) * e.x + std::abs(m(2, 1)) * e.y + std::abs(m(2, 2)) * e.z;
-    world->center = c;
+    world->center = center;
     world->extents = out;
+    c = {Transform::poseEpoch(), t, local, *world};
     return true;
 }
 

@@ -38,13 +38,18 @@ public:
     void set_materials(const std::vector<Material*>& ms) { set_sharedMaterials(ms); }
     // Instances this renderer made and still owns.
     int materialInstanceCount() const;
+    // sharedMaterials() without building a list: the slot count and one slot (its instance when made).
+    int sharedMaterialCount() const { return static_cast<int>(shared_.size()); }
+    Material* SharedMaterialAt(int slot) const;
 
     // ---- bounds ----
     // World-space box of the local bounds under the object's pose. hasBounds is false for renderers
     // with nothing to draw (no mesh); those are never visible.
     Bounds bounds() const;
     bool hasBounds() const { return LocalBounds(nullptr); }
-    // bounds() and hasBounds() in one step (culling's): false when there is nothing to draw.
+    // bounds() and hasBounds() in one step (culling's): false when there is nothing to draw. The
+    // world box is kept until a pose changes (Transform::poseEpoch) or the local bounds do, so the
+    // cameras of one frame compute it once.
     bool WorldBounds(Bounds* out) const;
 
     // ---- flags ----
@@ -79,6 +84,11 @@ public:
         if (visible) visibleFrame_ = frame;
     }
 
+    // The static batch it was combined into (StaticBatchingUtility), 0 for none.
+    bool isPartOfStaticBatch() const { return staticBatch_ != 0; }
+    int staticBatchIndex() const { return staticBatch_; }
+    void MarkStaticBatch(int index) { staticBatch_ = index; }
+
     // What a draw of this renderer names: the mesh (or sprite) and its sub-mesh count.
     virtual std::string drawSource() const { return ""; }
     virtual int drawSubMeshes() const { return 1; }
@@ -87,7 +97,8 @@ public:
     static const std::vector<Renderer*>& all();
 
 protected:
-    void OnDestroy() override;
+    // Destroys the owned material copies; runs also for a renderer whose object never woke.
+    void OnObjectDestroy() override;
     // The object-space bounds; false when there is nothing to draw. Out may be null.
     virtual bool LocalBounds(Bounds* out) const {
         (void)out;
@@ -103,6 +114,13 @@ private:
     MaterialPropertyBlock block_;
     int sortingLayerID_ = 0, sortingOrder_ = 0;
     int visibleFrame_ = -1, lastCullFrame_ = -2;
+    int staticBatch_ = 0;
+    struct BoundsCache {
+        uint64_t epoch = ~uint64_t(0);
+        const void* transform = nullptr;
+        Bounds local, world;
+    };
+    mutable BoundsCache boundsCache_;  // not copied: a copy starts without
 };
 
 }  // namespace vessa

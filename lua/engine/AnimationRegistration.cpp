@@ -4,6 +4,7 @@
 #include "engine/anim/ClipSampler.h"
 #include "engine/anim/Playable.h"
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "lua/Registry.h"
@@ -30,6 +31,12 @@ void RegisterEngineAnimation(Registry& reg) {
         .Value("Loop", WrapMode::Loop)
         .Value("PingPong", WrapMode::PingPong)
         .Value("ClampForever", WrapMode::ClampForever);
+    reg.Class<AnimatorController>("VessaEngine.AnimatorController")
+        .Property("animationClips", &AnimatorController::animationClips)
+        .Property("parameterCount",
+                  [](const AnimatorController& c) { return static_cast<int>(c.parameters().size()); })
+        .Property("layerCount",
+                  [](const AnimatorController& c) { return static_cast<int>(c.layers().size()); });
     reg.Class<Animator>("VessaEngine.Animator")
         .Property("updateMode", &Animator::updateMode, &Animator::set_updateMode)
         .Property("cullingMode", &Animator::cullingMode, &Animator::set_cullingMode);

@@ -10,6 +10,7 @@
 #include "engine/assets/Shader.h"
 #include "engine/assets/ShaderVariantCollection.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/assets/Texture3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
@@ -203,6 +204,14 @@ void RegisterTextures(Registry& reg) {
         .Method("SetPixel", &Texture2D::SetPixel)
         .Method("Apply", [](Texture2D& t) { t.Apply(); })
         .Method("LoadImage", [](Texture2D& t, std::span<const uint8_t> bytes) { return t.LoadImage(bytes); });
+    reg.Class<Texture3D>("VessaEngine.Texture3D")
+        .Factory([](int w, int h, int d) { return Object::New<Texture3D>(w, h, d); })
+        .Property("depth", &Texture3D::depth)
+        .Property("mipmapCount", &Texture3D::mipmapCount)
+        .Property("isReadable", &Texture3D::isReadable)
+        .Method("GetPixel", &Texture3D::GetPixel)
+        .Method("SetPixel", &Texture3D::SetPixel)
+        .Method("Apply", [](Texture3D& t) { t.Apply(); });
     reg.Class<RenderTexture>("VessaEngine.RenderTexture")
         .Factory([](int w, int h, int d) { return Object::New<RenderTexture>(w, h, d); })
         .Factory(

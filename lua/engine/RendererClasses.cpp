@@ -100,6 +100,7 @@ void RegisterRenderers(Registry& reg) {
         .Property("materials", &Renderer::materials, &Renderer::set_materials)
         .Property("bounds", &Renderer::bounds)
         .Property("isVisible", &Renderer::isVisible)
+        .Property("isPartOfStaticBatch", &Renderer::isPartOfStaticBatch)
         .Property("shadowCastingMode", &Renderer::shadowCastingMode, &Renderer::set_shadowCastingMode)
         .Property("receiveShadows", &Renderer::receiveShadows, &Renderer::set_receiveShadows)
         .Property("lightProbeUsage", &Renderer::lightProbeUsage, &Renderer::set_lightProbeUsage)

@@ -2,11 +2,15 @@
 // through the Player's frame loop, every object moved a little each frame (as a live scene's are).
 // BM_SceneRender times frames at record level off and summary, and with the cameras disabled (the
 // bare frame loop with the same objects); BM_SceneRatios reports summary_vs_bare and off_vs_bare
-// from one run (goal: summary under 3x the bare loop). A frame loop with static objects costs next
-// to nothing, so there the ratio says nothing; the per-frame times are the figures to watch.
+// from one run, with the per-frame times and the cost of one renderer in one camera's culling
+// (ns_per_renderer_camera, at off) and recording (ns_per_draw_summary, the extra of summary per draw
+// item). The goal "summary under 3x the bare loop" cannot be met as worded: the bare loop of
+// objects without callbacks costs a few nanoseconds per object, less than one box test of one
+// camera (docs/engine.md, Renderers and culling); the per-frame and per-renderer times are the
+// figures to watch.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -82,25 +86,42 @@ BENCHMARK(BM_SceneRender)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 double TimeFrames(World3& w, int mode, int frames) {
     Configure(w, mode);
     w.Step();  // warm
-    auto t0 = std::chrono::steady_clock::now();
+    // Thread CPU time: the machine may be shared, and only this thread's work is compared.
+    auto now = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    };
+    double t0 = now();
     for (int i = 0; i < frames; ++i) w.Step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return now() - t0;
 }
 
 void BM_SceneRatios(benchmark::State& state) {
     World3 w;
+    constexpr int kFrames = 20;
     double bare = 0, off = 0, summary = 0;
+    int runs = 0;
     for (auto _ : state) {
-        bare += TimeFrames(w, 0, 5);
-        off += TimeFrames(w, 1, 5);
-        summary += TimeFrames(w, 2, 5);
+        bare += TimeFrames(w, 0, kFrames);
+        off += TimeFrames(w, 1, kFrames);
+        summary += TimeFrames(w, 2, kFrames);
+        ++runs;
     }
+    const double frames = double(kFrames) * runs;
+    const double visible =
+        Camera::renderLog().empty() ? 0 : static_cast<double>(Camera::renderLog().back().draws.size());
     state.counters["summary_vs_bare"] = summary / bare;
     state.counters["off_vs_bare"] = off / bare;
-    state.counters["visible_per_camera"] =
-        Camera::renderLog().empty() ? 0 : static_cast<double>(Camera::renderLog().back().visibleDraws.size());
+    state.counters["bare_us"] = bare / frames * 1e6;
+    state.counters["off_us"] = off / frames * 1e6;
+    state.counters["summary_us"] = summary / frames * 1e6;
+    state.counters["ns_per_renderer_camera"] = (off - bare) / frames / (3.0 * kRenderers) * 1e9;
+    state.counters["ns_per_draw_summary"] =
+        visible > 0 ? (summary - off) / frames / (3.0 * visible) * 1e9 : 0;
+    state.counters["visible_per_camera"] = visible;
 }
-BENCHMARK(BM_SceneRatios)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneRatios)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vessa

@@ -1,14 +1,17 @@
-// Materials, shaders, sprites, audio and animation clips as declared data in bundles, with their
+// Materials, shaders, sprites, audio and animation clips, meshes, 3D textures and animator
+// controllers as declared data in bundles, with their
 // references to other assets of the same bundle.
 #include <gtest/gtest.h>
 
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Shader.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/Texture3D.h"
 #include "engine/assets/WavReader.h"
 #include "tests/engine/assets/AssetTestUtil.h"
 
@@ -36,6 +39,15 @@ const char* kMesh =
     R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 2]], "uv": [[0, 0], [1, 0], [0, 1], [1, 1]],
   "submeshes": [[0, 1, 2], [1, 3, 2]]})";
 
+const char* kVolume = R"({"width": 2, "height": 2, "depth": 2, "format": "RGB24", "wrapMode": "Clamp",
+  "colors": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0], [0, 0, 1], [1, 0, 1], [0, 1, 1], [1, 1, 1]]})";
+const char* kController =
+    R"({"parameters": [{"name": "speed", "default": 1.5}, {"name": "jump", "type": "Trigger"},
+    {"name": "combo", "type": "Int", "default": 2}],
+  "layers": [{"name": "Base", "defaultState": "Run", "states": [
+      {"name": "Idle", "clip": "wave"}, {"name": "Run", "clip": "wave", "speed": 2, "tag": "move"}]},
+    {"name": "Upper", "states": [{"name": "Empty"}]}]})";
+
 class DeclaredAssetsTest : public test::AssetTest {
 protected:
     AssetBundle* Bundle() {
@@ -48,7 +60,9 @@ protected:
              {"icons/ok", AssetKind::Sprite, Bytes(kSprite)},
              {"sfx/click", AssetKind::AudioClip, test::MakeWav16(2, 8000, samples)},
              {"anim/wave", AssetKind::AnimationClip, Bytes(kClip)},
-             {"meshes/tile", AssetKind::Mesh, Bytes(kMesh)}},
+             {"meshes/tile", AssetKind::Mesh, Bytes(kMesh)},
+             {"luts/grade", AssetKind::Texture3D, Bytes(kVolume)},
+             {"anim/hero", AssetKind::AnimatorController, Bytes(kController)}},
             BundleCompression::LZ4));
     }
 };
@@ -152,6 +166,50 @@ TEST_F(DeclaredAssetsTest, MeshFromBundle) {
     EXPECT_EQ(mesh->bounds().max(), Vector3(1, 1, 2));
 }
 
+// Guards against a 3D texture losing its size, voxel order or sampling settings.
+TEST_F(DeclaredAssetsTest, Texture3DFromBundle) {
+    auto* t = Bundle()->LoadAsset<Texture3D>("grade");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name(), "grade");
+    EXPECT_EQ(t->width() * 100 + t->height() * 10 + t->depth(), 222);
+    EXPECT_EQ(t->format(), TextureFormat::RGB24);
+    EXPECT_EQ(t->wrapMode(), TextureWrapMode::Clamp);
+    // x fastest, then y, then z.
+    EXPECT_EQ(t->GetPixel32(1, 0, 0), Color32(255, 0, 0, 255));
+    EXPECT_EQ(t->GetPixel32(0, 1, 0), Color32(0, 255, 0, 255));
+    EXPECT_EQ(t->GetPixel32(0, 0, 1), Color32(0, 0, 255, 255));
+    EXPECT_EQ(t->GetPixel32(9, 9, 9), Color32(255, 255, 255, 255));  // clamped
+    // A size asked from code is bounded: sides to kMaxSide, the depth cut to the voxel budget.
+    auto* big = Object::New<Texture3D>(100000, Texture3D::kMaxSide, Texture3D::kMaxSide);
+    EXPECT_EQ(big->width(), Texture3D::kMaxSide);
+    EXPECT_LE(size_t(big->width()) * big->height() * big->depth(), Texture3D::kMaxVoxels);
+}
+
+// Guards against a controller losing parameters, layers, states or its links to the bundle's clips.
+TEST_F(DeclaredAssetsTest, AnimatorControllerFromBundle) {
+    AssetBundle* b = Bundle();
+    auto* c = b->LoadAsset<AnimatorController>("hero");
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->parameters().size(), 3u);
+    EXPECT_FLOAT_EQ(c->parameters()[0].defaultFloat, 1.5f);
+    EXPECT_EQ(c->parameters()[1].type, AnimatorControllerParameterType::Trigger);
+    EXPECT_EQ(c->parameters()[2].defaultInt, 2);
+    ASSERT_EQ(c->layers().size(), 2u);
+    const auto& base = c->layers()[0];
+    EXPECT_EQ(base.defaultState, "Run");
+    EXPECT_FLOAT_EQ(base.defaultWeight, 1);
+    EXPECT_FLOAT_EQ(c->layers()[1].defaultWeight, 0);
+    ASSERT_EQ(base.states.size(), 2u);
+    EXPECT_FLOAT_EQ(base.states[1].speed, 2);
+    EXPECT_EQ(base.states[1].tag, "move");
+    auto* wave = b->LoadAsset<AnimationClip>("wave");
+    EXPECT_EQ(base.states[0].clip.Get(), wave);
+    EXPECT_EQ(c->animationClips(), std::vector<AnimationClip*>{wave});  // each clip once
+    Ref<AnimatorController> handle(c);
+    b->Unload(true);
+    EXPECT_FALSE(handle);
+}
+
 // Guards against malformed declarations producing half-filled assets.
 TEST_F(DeclaredAssetsTest, BadDeclarationsGiveNone) {
     struct Case {
@@ -168,6 +226,17 @@ TEST_F(DeclaredAssetsTest, BadDeclarationsGiveNone) {
         {AssetKind::AudioClip, "RIFF....WAVE"},
         {AssetKind::Mesh, R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 1]})"},
         {AssetKind::Mesh, R"({"vertices": [[0, 0]]})"},
+        {AssetKind::Texture3D, R"({"width": 2, "height": 2})"},
+        {AssetKind::Texture3D, R"({"width": 0, "height": 1, "depth": 1})"},
+        {AssetKind::Texture3D, R"({"width": 2048, "height": 2048, "depth": 8})"},
+        {AssetKind::Texture3D, R"({"width": 2, "height": 1, "depth": 1, "colors": [[1, 1, 1]]})"},
+        {AssetKind::Texture3D, R"({"width": 1, "height": 1, "depth": 1, "format": "BC7"})"},
+        {AssetKind::AnimatorController,
+         R"({"layers": [{"name": "Base", "states": [{"name": "A", "clip": "gone"}]}]})"},
+        {AssetKind::AnimatorController,
+         R"({"layers": [{"name": "Base", "defaultState": "B", "states": []}]})"},
+        {AssetKind::AnimatorController, R"({"parameters": [{"name": "p", "type": "Vector"}]})"},
+        {AssetKind::AnimatorController, R"({"parameters": [{"type": "Bool"}]})"},
     };
     std::vector<BundleSource> src;
     for (size_t i = 0; i < std::size(cases); ++i)

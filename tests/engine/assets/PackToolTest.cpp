@@ -6,11 +6,13 @@
 
 #include "app/pack/BundlePacker.h"
 #include "app/pack/PackTool.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/assets/Texture3D.h"
 #include "tests/engine/assets/AssetTestUtil.h"
 
 namespace vessa {
@@ -27,6 +29,10 @@ protected:
                         R"({"name":"UpdateSplashView","children":[{"name":"tips"}]})");
         test::WriteFile(dir / "in/Art/icon.png", test::MakePng(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}));
         test::WriteFile(dir / "in/Data/table.json", test::WordBytes(400000));
+        test::WriteFile(dir / "in/Art/grade.tex3d", R"({"width": 2, "height": 2, "depth": 2})");
+        test::WriteFile(dir / "in/Anim/wave.anim", R"({"frameRate": 30})");
+        test::WriteFile(dir / "in/Anim/hero.controller",
+                        R"({"layers": [{"name": "Base", "states": [{"name": "Wave", "clip": "wave"}]}]})");
         test::WriteFile(dir / "in/notes.xyz", "no kind");
         test::WriteFile(dir / "in/.hidden/secret.txt", "hidden");
     }
@@ -50,8 +56,14 @@ TEST_F(PackToolTest, FolderRoundTripsThroughTheEngine) {
         ASSERT_TRUE(b);
         EXPECT_EQ(b->compression(), *BundleCompressionFromName(form));
         EXPECT_EQ(b->GetAllAssetNames(),
-                  (std::vector<std::string>{"Art/icon", "BaseRes/UpdateSplashView", "Data/table",
-                                            "Lua/LuaCore", "Lua/View/MainView"}));
+                  (std::vector<std::string>{"Anim/hero", "Anim/wave", "Art/grade", "Art/icon",
+                                            "BaseRes/UpdateSplashView", "Data/table", "Lua/LuaCore",
+                                            "Lua/View/MainView"}));
+        EXPECT_EQ(b->LoadAsset<Texture3D>("grade")->depth(), 2);
+        auto* controller = b->LoadAsset<AnimatorController>("hero");
+        ASSERT_TRUE(controller);
+        EXPECT_EQ(controller->animationClips(),
+                  std::vector<AnimationClip*>{b->LoadAsset<AnimationClip>("wave")});
         EXPECT_EQ(b->LoadAsset<TextAsset>("LuaCore")->text(), "print('core')");
         EXPECT_EQ(b->LoadAsset<TextAsset>("table")->bytes(), test::ReadFile(dir / "in/Data/table.json"));
         EXPECT_EQ(b->LoadAsset<Texture2D>("icon")->width(), 2);
@@ -99,6 +111,8 @@ TEST_F(PackToolTest, BrokenInputsFailWithoutOutput) {
         {"not an image", "bad.png", "not a png", 1},
         {"material not an object", "bad.mat", "[1, 2]", 1},
         {"not a wav", "bad.wav", "RIFF", 1},
+        {"3D texture not an object", "bad.tex3d", "[1]", 1},
+        {"controller not an object", "bad.controller", "\"Base\"", 1},
     };
     for (const Case& c : cases) {
         fs::path in = dir / c.what;

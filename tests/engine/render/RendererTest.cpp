@@ -19,6 +19,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatchingUtility.h"
 #include "engine/render/TrailRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -201,6 +202,70 @@ TEST_F(RendererTest, MaterialInstanceOwnedByRenderer) {
     EXPECT_FALSE(handle);
     EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Material), before);
     EXPECT_NE(Ref<Material>(shared).Get(), nullptr);
+
+    // A renderer whose object never woke gets no OnDestroy; its copies (and the filter's mesh
+    // copy) still go with it, deferred destroy included.
+    int meshes = RenderLedger::Count(RenderResourceKind::Mesh);
+    GameObject* sleeping = GameObject::Create("Sleeping");
+    sleeping->SetActive(false);
+    sleeping->AddComponent<MeshFilter>()->set_sharedMesh(Mesh::CreateQuad());
+    auto* sr = sleeping->AddComponent<MeshRenderer>();
+    sr->set_sharedMaterials({shared, shared});
+    EXPECT_EQ(sr->materials().size(), 2u);
+    EXPECT_NE(sleeping->GetComponent<MeshFilter>()->mesh(), nullptr);
+    EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Material), before + 2);
+    EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Mesh), meshes + 2);  // the quad and the copy
+    Object::Destroy(sleeping);
+    player->Step(1.0 / 60);
+    EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Material), before);
+    EXPECT_EQ(RenderLedger::Count(RenderResourceKind::Mesh), meshes + 1);  // the shared quad stays
+}
+
+// Guards against static batches mixing material sets, growing past the vertex limit, taking a
+// renderer twice or one without a mesh, and against draws not naming their batch.
+TEST_F(RendererTest, StaticBatchingRecord) {
+    Camera* cam = MakeCamera("Main");
+    Material* a = Mat();
+    Material* b = Mat("Test/Other");
+    GameObject* root = GameObject::Create("Town");
+    std::vector<GameObject*> gos;
+    for (int i = 0; i < 3; ++i)
+        gos.push_back(Quad("A" + std::to_string(i), {float(i), 0, 10}, a)->gameObject());
+    gos.push_back(Quad("B", {0, 1, 10}, b)->gameObject());
+    GameObject* bare = GameObject::Create("NoMesh");
+    bare->AddComponent<MeshRenderer>()->set_sharedMaterial(a);
+    gos.push_back(bare);
+    gos.push_back(nullptr);
+    EXPECT_EQ(StaticBatchingUtility::Combine(gos, root), 2);
+    const auto& batches = StaticBatchingUtility::batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].names, (std::vector<std::string>{"A0", "A1", "A2"}));
+    EXPECT_EQ(batches[0].root, "Town");
+    EXPECT_EQ(batches[0].vertexCount, 12);
+    EXPECT_EQ(batches[0].triangleCount, 6);
+    EXPECT_EQ(batches[1].names, std::vector<std::string>{"B"});
+    EXPECT_FALSE(bare->GetComponent<MeshRenderer>()->isPartOfStaticBatch());
+    EXPECT_EQ(StaticBatchingUtility::Combine(gos, root), 0);  // already batched
+    cam->Render();
+    for (const DrawItem& d : Camera::renderLog().back().draws)
+        EXPECT_EQ(d.staticBatch, d.name == "B" ? batches[1].index : batches[0].index) << d.name;
+
+    // Big meshes: two that do not fit one batch make two; one over the limit is left out.
+    auto big = [&](const char* name, int vertices) {
+        auto* m = Object::New<Mesh>();
+        m->set_vertices(std::vector<Vector3>(vertices));
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(root->transform(), false);
+        go->AddComponent<MeshFilter>()->set_sharedMesh(m);
+        go->AddComponent<MeshRenderer>()->set_sharedMaterial(a);
+        return go->GetComponent<MeshRenderer>();
+    };
+    big("Big1", 40000);
+    big("Big2", 40000);
+    MeshRenderer* huge = big("Huge", StaticBatchingUtility::kMaxVertices + 1);
+    EXPECT_EQ(StaticBatchingUtility::Combine(root), 2);
+    EXPECT_FALSE(huge->isPartOfStaticBatch());
+    EXPECT_EQ(batches.back().names, std::vector<std::string>{"Big2"});
 }
 
 // Guards against draws reading the renderer's block when the log is read (not when drawn), or

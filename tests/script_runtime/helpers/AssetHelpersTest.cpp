@@ -1,5 +1,5 @@
 // LuaLoadAssetHelper and LuaTypeCaster through the scripts, on a bundle holding one asset of each
-// kind the engine has, and the small global classes.
+// kind, and the small global classes.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -9,7 +9,10 @@
 #include <cstring>
 
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
 #include "engine/assets/AudioClip.h"
+#include "engine/assets/Mesh.h"
+#include "engine/assets/Texture3D.h"
 #include "engine/render/RenderTexture.h"
 #include "script_runtime/LuaTypeCaster.h"
 #include "tests/script_runtime/RuntimeTestSupport.h"
@@ -77,6 +80,13 @@ protected:
             {"prefabs/Prefab", AssetKind::Template, Bytes(R"({"name": "Prefab"})")},
             {"sfx/click", AssetKind::AudioClip, Wav()},
             {"anim/wave", AssetKind::AnimationClip, Bytes(R"({"frameRate": 30})")},
+            {"meshes/tile", AssetKind::Mesh, Bytes(R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]]})")},
+            {"luts/grade", AssetKind::Texture3D,
+             Bytes(
+                 R"({"width": 2, "height": 1, "depth": 2, "colors": [[1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 1, 0.5]]})")},
+            {"anim/hero", AssetKind::AnimatorController,
+             Bytes(R"({"parameters": [{"name": "speed"}], "layers": [{"name": "Base", "states": [
+                   {"name": "Wave", "clip": "wave"}, {"name": "Idle"}]}]})")},
         });
         ASSERT_NE(bundle, nullptr);
         state->SetGlobal("bundle", bundle);
@@ -84,8 +94,8 @@ protected:
     vessa::AssetBundle* bundle = nullptr;
 };
 
-// Guards that each load gives the asset of its kind by name (or nil for another kind or a kind the
-// engine lacks), and each list load every asset of its kind.
+// Guards that each load gives the asset of its kind by name (or nil for another kind), and each list
+// load every asset of its kind.
 TEST_F(AssetHelpersTest, LoadsByKind) {
     const std::pair<const char*, const char*> one[] = {
         {"LoadBundleObject('atlas')", "Texture2D"},
@@ -97,11 +107,15 @@ TEST_F(AssetHelpersTest, LoadsByKind) {
         {"LoadBundleTexture('atlas')", "Texture2D"},
         {"LoadBundleTexture2D('atlas')", "Texture2D"},
         {"LoadBundleTexture3D('atlas')", "nil"},
+        {"LoadBundleTexture3D('grade')", "Texture3D"},
+        {"LoadBundleTexture('grade')", "Texture3D"},
         {"LoadBundleMaterial('plain')", "Material"},
         {"LoadBundleMesh('atlas')", "nil"},
+        {"LoadBundleMesh('tile')", "Mesh"},
         {"LoadBundleAudioClip('click')", "AudioClip"},
         {"LoadBundleAnimationClip('wave')", "AnimationClip"},
         {"LoadBundleAnimatorController('wave')", "nil"},
+        {"LoadBundleAnimatorController('hero')", "AnimatorController"},
     };
     for (auto& [call, type] : one) {
         std::string expr = call;
@@ -109,15 +123,29 @@ TEST_F(AssetHelpersTest, LoadsByKind) {
         EXPECT_EQ(Eval("TypeName(Game.Vek.LuaLoadAssetHelper." + expr + ")").AsString(), type) << call;
     }
     const std::pair<const char*, int> all[] = {
-        {"Objects", 7},  {"GameObjects", 1}, {"Sprites", 1},        {"TextAssets", 1},
-        {"Textures", 1}, {"Texture2Ds", 1},  {"Texture3Ds", 0},     {"Materials", 1},
-        {"Meshs", 0},    {"AudioClips", 1},  {"AnimationClips", 1}, {"AnimatorControllers", 0},
+        {"Objects", 10}, {"GameObjects", 1}, {"Sprites", 1},        {"TextAssets", 1},
+        {"Textures", 2}, {"Texture2Ds", 1},  {"Texture3Ds", 1},     {"Materials", 1},
+        {"Meshs", 1},    {"AudioClips", 1},  {"AnimationClips", 1}, {"AnimatorControllers", 1},
     };
     for (auto& [kind, count] : all)
         EXPECT_EQ(
             Eval(std::string("#Game.Vek.LuaLoadAssetHelper.LoadBundle") + kind + "(bundle)").AsInteger(),
             count)
             << kind;
+    // The loaded objects are the real ones: the voxels, the mesh's vertices, the controller's clip.
+    EXPECT_EQ(
+        Eval("(function() local t = Game.Vek.LuaLoadAssetHelper.LoadBundleTexture3D(bundle, 'grade') "
+             "return t.width .. 'x' .. t.height .. 'x' .. t.depth .. ' ' .. t:GetPixel(0, 0, 1).b .. ' ' .. "
+             "t:GetPixel(1, 0, 0).g .. ' ' .. t:GetPixel(0, 0, 0).g end)()")
+            .AsString(),
+        "2x1x2 1.0 1.0 0.0");
+    EXPECT_EQ(Eval("Game.Vek.LuaLoadAssetHelper.LoadBundleMesh(bundle, 'tile').vertexCount").AsInteger(), 3);
+    EXPECT_TRUE(
+        Eval("(function() local c = Game.Vek.LuaLoadAssetHelper.LoadBundleAnimatorController(bundle, 'hero') "
+             "local clips = c.animationClips "
+             "return #clips == 1 and clips[1] == Game.Vek.LuaLoadAssetHelper.LoadBundleAnimationClip("
+             "bundle, 'wave') and c.parameterCount == 1 and c.layerCount == 1 end)()")
+            .AsBool());
 }
 
 // Guards the null rule: a null or unloaded bundle gives nil in every load, lists included.
@@ -150,6 +178,9 @@ TEST_F(AssetHelpersTest, TypeCasts) {
     auto* tmpl = bundle->LoadAsset<vessa::GameObjectTemplate>("Prefab");
     auto* clip = bundle->LoadAsset<vessa::AudioClip>("click");
     auto* anim = bundle->LoadAsset<vessa::AnimationClip>("wave");
+    auto* tex3d = bundle->LoadAsset<vessa::Texture3D>("grade");
+    auto* mesh = bundle->LoadAsset<vessa::Mesh>("tile");
+    auto* controller = bundle->LoadAsset<vessa::AnimatorController>("hero");
     auto* go = vessa::GameObject::Create("Scene object");
     struct Case {
         const char* what;
@@ -189,9 +220,23 @@ TEST_F(AssetHelpersTest, TypeCasts) {
         {"AnimationClip(audio)",
          [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToAnimationClip(o); }, clip,
          false},
-        {"Texture3D", &LuaTypeCaster::CastToTexture3D, tex2d, false},
-        {"Mesh", &LuaTypeCaster::CastToMesh, go, false},
-        {"AnimatorController", &LuaTypeCaster::CastToAnimatorController, anim, false},
+        {"Texture3D(2D)",
+         [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToTexture3D(o); }, tex2d, false},
+        {"Texture3D", [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToTexture3D(o); },
+         tex3d, true},
+        {"Texture(3D)", [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToTexture(o); },
+         tex3d, true},
+        {"Texture2D(3D)",
+         [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToTexture2D(o); }, tex3d, false},
+        {"Mesh(go)", [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToMesh(o); }, go,
+         false},
+        {"Mesh", [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToMesh(o); }, mesh, true},
+        {"AnimatorController(clip)",
+         [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToAnimatorController(o); }, anim,
+         false},
+        {"AnimatorController",
+         [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToAnimatorController(o); },
+         controller, true},
         {"null", [](vessa::Object* o) -> vessa::Object* { return LuaTypeCaster::CastToTexture(o); }, nullptr,
          false},
     };
