@@ -441,3 +441,23 @@ TEST_F(CombiningEffectsTest, MissingOwnShaderSwitchesOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards against a pooled texture outliving its frame on a material that lives on: the bloom's
+// "_BaseTex" read by the next frame's prefilter, and "_BloomTex" left on the shared material once
+// the bloom is off (both would be stale or released reads, error entries in TearDown).
+TEST_F(CombiningEffectsTest, PooledBindingsDoNotOutliveTheFrame) {
+    Show(post->m_BloomSettings, &PostProcessingBehaviour::ShowBloomEffect);
+    Show(post->m_SharpenSettings, &PostProcessingBehaviour::ShowSharpenEffect);
+    Frame();
+    Frame();
+    EXPECT_EQ(Draws("Hidden/BloomEffect").size(), 4u);
+    post->m_BloomSettings.enabled = false;
+    post->ShowBloomEffect(false);
+    Frame();
+    EXPECT_EQ(Keywords(Uber()), Strings{"SHARPEN"});
+    EXPECT_EQ(ValueOf(Uber(), "_BloomTex"), "none") << "unbound after its frame";
+}
+
+}  // namespace
