@@ -8,11 +8,11 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/Light.h"
 
 struct BlurSettings {
     bool enabled = false;
@@ -192,7 +192,7 @@ struct FXAASettings {
 
 struct GodRaySettings {
     bool enabled = false;
-    vessa::Ref<vessa::Component> Sun;  // the sun's light
+    vessa::Ref<vessa::Light> Sun;  // the sun's light
     float sunSize = 1;
     float sunSizeConvergence = 0.6f;
     float GodRayFalloff = 1;

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "lua/Binding.h"
 #include "render/postfx/PostEffectSettings.h"
+#include "render/postfx/PostProcessingAgent.h"
 #include "render/postfx/PostProcessingBehaviour.h"
 #include "render/postfx/ShaderManager.h"
 
@@ -190,12 +191,83 @@ void RegisterComponent(lua::Registry& reg) {
 #undef VESSA_POSTFX_SCRIPT
 }
 
+// The scripts' facade: every member static; the three selections are weak (a destroyed component
+// reads nil).
+void RegisterAgent(lua::Registry& reg) {
+    using A = PostProcessingAgent;
+    using P = PostProcessingBehaviour;
+    auto c = reg.Class<A>("PostProcessingAgent");
+    c.Constructor<>()
+        .StaticProperty(
+            "mainCamera", [] { return A::mainCamera.Get(); }, [](vessa::Camera* v) { A::mainCamera = v; })
+        .StaticProperty(
+            "mainPostProcessingBehaviour", [] { return A::mainPostProcessingBehaviour.Get(); },
+            [](P* v) { A::mainPostProcessingBehaviour = v; })
+        .StaticProperty(
+            "mPostProcessingBehaviour", [] { return A::mPostProcessingBehaviour.Get(); },
+            [](P* v) { A::mPostProcessingBehaviour = v; })
+        .StaticProperty("postProcessingBehaviour", &A::postProcessingBehaviour);
+#define VESSA_AGENT_STATIC(name) c.StaticMethod(#name, &A::name);
+    VESSA_AGENT_STATIC(SetMainCamera)
+    VESSA_AGENT_STATIC(SetCameraForBehaviour)
+    VESSA_AGENT_STATIC(SetPostBehaviour)
+    VESSA_AGENT_STATIC(SetMainPostBehaviour)
+    VESSA_AGENT_STATIC(ClearCacheBehaviour)
+    VESSA_AGENT_STATIC(Dispose)
+    VESSA_AGENT_STATIC(SetPostBehaviourEnable)
+    VESSA_AGENT_STATIC(SetAutoDisable)
+    VESSA_AGENT_STATIC(ShowDepthTexture)
+    VESSA_AGENT_STATIC(BeginSplitScreen)
+    VESSA_AGENT_STATIC(DisableAllEffect)
+    VESSA_AGENT_STATIC(ShowBlurEffect)
+    VESSA_AGENT_STATIC(ShowDepthOfFiledEffect)
+    VESSA_AGENT_STATIC(ShowScreenColorAdjustEffect)
+    VESSA_AGENT_STATIC(ShowScreenColorAdjustNightEffect)
+    VESSA_AGENT_STATIC(ShowBloomEffect)
+    VESSA_AGENT_STATIC(ShowDistortEffect)
+    VESSA_AGENT_STATIC(ShowRadialBlurEffect)
+    VESSA_AGENT_STATIC(ShowGlobalFogEffect)
+    VESSA_AGENT_STATIC(ShowGodRayEffect)
+    VESSA_AGENT_STATIC(ShowSharpenEffect)
+    VESSA_AGENT_STATIC(ShowScreenWaterDropEffect)
+    VESSA_AGENT_STATIC(ShowWaterWaveEffect)
+    VESSA_AGENT_STATIC(ShowScreenWaterEffect)
+    VESSA_AGENT_STATIC(ShowSourceAlphaEffect)
+    VESSA_AGENT_STATIC(ShowDrunkEffect)
+    VESSA_AGENT_STATIC(ShowFXAAEffect)
+    VESSA_AGENT_STATIC(ShowGrayScreenEffect)
+    VESSA_AGENT_STATIC(ShowScreenVignetteEffect)
+    VESSA_AGENT_STATIC(SetBlurEffect)
+    VESSA_AGENT_STATIC(SetRadialBlurEffect)
+    VESSA_AGENT_STATIC(SetDepthOfFiledEffect)
+    VESSA_AGENT_STATIC(SetColorAdjustEffectSimple)
+    VESSA_AGENT_STATIC(SetColorAdjustEffect)
+    VESSA_AGENT_STATIC(SetColorAdjustNightEffectSimple)
+    VESSA_AGENT_STATIC(SetColorAdjustNightEffect)
+    VESSA_AGENT_STATIC(SetBloomEffectSimple)
+    VESSA_AGENT_STATIC(SetBloomEffect)
+    VESSA_AGENT_STATIC(SetDistortEffect)
+    VESSA_AGENT_STATIC(SetDistortEffectTexture)
+    VESSA_AGENT_STATIC(SetGlobalFogEffectSimple)
+    VESSA_AGENT_STATIC(SetGlobalFogEffect)
+    VESSA_AGENT_STATIC(SetWaterWaveEffect)
+    VESSA_AGENT_STATIC(SetSharpenEffect)
+    VESSA_AGENT_STATIC(SetScreenVignetteEffect)
+    VESSA_AGENT_STATIC(SetScreenWaterDropEffect)
+    VESSA_AGENT_STATIC(SetScreenWaterEffect)
+    VESSA_AGENT_STATIC(SetDrunkEffect)
+    VESSA_AGENT_STATIC(SetFXAAEffect)
+    VESSA_AGENT_STATIC(SetGrayScreenEffect)
+#undef VESSA_AGENT_STATIC
+}
+
 }  // namespace
 
 void RegisterPostFx(lua::Registry& reg) {
     RegisterShaderManager(reg);
     RegisterRecords(reg);
     RegisterComponent(reg);
+    RegisterAgent(reg);
 }
 
 void RegisterPostFxTypes() {

@@ -5,6 +5,7 @@
 #include "engine/render/CameraEvent.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
+#include "render/postfx/PostEffectMaker.h"
 #include "render/postfx/RefractionDepthFlag.h"
 
 using vessa::Graphics;
@@ -36,7 +37,7 @@ void PostProcessingBehaviour::Awake() {
 template <class S>
 void PostProcessingBehaviour::Make(PostEffectKind kind, std::unique_ptr<PostEffect<S>>& slot) {
     if (slot) return;
-    std::unique_ptr<PostEffectBase> made = effectMaker() ? effectMaker()(kind) : nullptr;
+    std::unique_ptr<PostEffectBase> made = effectMaker() ? effectMaker()(kind) : PostEffectMaker::Make(kind);
     if (auto* typed = dynamic_cast<PostEffect<S>*>(made.get())) {
         made.release();
         slot.reset(typed);
@@ -384,5 +385,14 @@ void PostProcessingBehaviour::OnCustomRenderImage(RenderTexture* source, RenderT
         copied = true;
     }
     pool_->ReleaseAll();
+    // The shared material outlives the frame's temporaries: unbind the ones it was handed, so an
+    // effect switched off does not leave a binding that the next frame's combining pass reads stale.
+    std::vector<int> pooled;
+    for (const auto& [id, value] : uber->values()) {
+        auto* b = std::get_if<vessa::TextureBinding>(&value);
+        auto* rt = b ? dynamic_cast<RenderTexture*>(b->texture.Get()) : nullptr;
+        if (rt && rt->isTemporary()) pooled.push_back(id);
+    }
+    for (int id : pooled) uber->SetTexture(id, nullptr);
     if (copied && autoDisable) set_enabled(false);
 }

@@ -22,6 +22,12 @@ public:
     vessa::RenderTexture* Get(int width, int height, int depthBuffer, vessa::RenderTextureFormat format,
                               vessa::RenderTextureReadWrite readWrite, vessa::FilterMode filter,
                               vessa::TextureWrapMode wrap, std::string_view name);
+    // The effects' temporary: no depth buffer, default read/write mode, bilinear, clamped.
+    vessa::RenderTexture* Get(int width, int height, vessa::RenderTextureFormat format,
+                              std::string_view name) {
+        return Get(width, height, 0, format, vessa::RenderTextureReadWrite::Default,
+                   vessa::FilterMode::Bilinear, vessa::TextureWrapMode::Clamp, name);
+    }
     // Width, height, depth bits, format, filter and wrap of `like`; sRGB read/write when it is sRGB,
     // else linear.
     vessa::RenderTexture* GetLike(const vessa::RenderTexture& like);

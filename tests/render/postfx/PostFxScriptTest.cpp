@@ -1,16 +1,22 @@
 // The post-processing surface from a script through the "render" registration: a script hands a
 // loaded shader bundle to ShaderManager.Instance and finds its shader; a nil name is an argument
-// error; settings records cross as copies.
+// error; settings records cross as copies; a script drives bloom through PostProcessingAgent on the
+// main camera and reads the combining draw of the next frame.
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/RenderErrors.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawLog.h"
 #include "render/postfx/PostFxRegistration.h"
+#include "render/postfx/PostProcessingAgent.h"
 #include "render/postfx/PostProcessingBehaviour.h"
 #include "render/postfx/ShaderManager.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
+#include "tests/render/postfx/PostFxEffectFixture.h"
 #include "tests/render/postfx/PostFxTestUtil.h"
 
 namespace {
@@ -76,6 +82,52 @@ TEST_F(PostFxScriptTest, RegistryAndRecordsFromAScript) {
         test.ok(post.m_BloomSettings.toneMapping == 2, "the record field")
     )lua");
     EXPECT_EQ(ShaderManager::Instance().Count(), 1);
+}
+
+// Guards against the facade not reaching scripts (or reaching a component other than the main
+// camera's), a Show or setter from a script not arriving at the frame's combining draw, and a
+// contract name mistyped anywhere on that path (strict mode).
+TEST_F(PostFxScriptTest, BloomThroughTheFacadeEndToEnd) {
+    ASSERT_TRUE(postfxtest::LoadContractShaders(dir));
+    vessa::RenderErrors::set_strict(true);
+    vessa::DrawLog::set_level(vessa::RecordLevel::Full);
+    auto* go = vessa::GameObject::Create("MainCam");
+    go->set_tag("MainCamera");
+    go->AddComponent<vessa::Camera>();
+    go->AddComponent<PostProcessingBehaviour>();
+    // The combining draw of the latest frame: its keywords, and one value as text.
+    auto uberDraw = []() -> const vessa::DrawLogEntry* {
+        for (const auto& e : vessa::DrawLog::entries())
+            if (e.what == "Hidden/Uber") return &e;
+        return nullptr;
+    };
+    reg().Function("PostFxTest.UberKeywords", [uberDraw] {
+        const auto* e = uberDraw();
+        return e ? e->material->keywords : std::vector<std::string>{};
+    });
+    reg().Function("PostFxTest.UberValue", [uberDraw](const std::string& name) {
+        return uberDraw() ? postfxtest::ValueOf(*uberDraw(), name) : "";
+    });
+    Run(R"lua(
+        PostProcessingAgent.SetMainCamera(VessaEngine.Camera.main)
+        test.ok(PostProcessingAgent.postProcessingBehaviour == PostProcessingBehaviour.Instance, "the main camera's")
+        PostProcessingAgent.ShowBloomEffect(true)
+        PostProcessingAgent.SetBloomEffect(2, 1.7, 0.75, 0.1, 1.5)
+        test.ok(PostProcessingAgent.mPostProcessingBehaviour.m_BloomSettings.intensity == 2, "the record")
+    )lua");
+    player->Step(1.0 / 30);
+    Run(R"lua(
+        local kw = PostFxTest.UberKeywords()
+        test.ok(#kw == 2 and kw[1] == "BLOOM" and kw[2] == "TONEMAPPING", "keywords: " .. table.concat(kw, ","))
+        local s = PostFxTest.UberValue("_Bloom_Settings")
+        test.ok(s:find(",2,1.5,0)", 1, true) ~= nil, "_Bloom_Settings " .. s)
+        test.ok(PostFxTest.UberValue("_ToneMap") == "1.5", "_ToneMap")
+        test.ok(PostFxTest.UberValue("_BloomTex"):find("^BloomUp#%d+/%d+$") ~= nil, "_BloomTex: the up level")
+        test.ok(#test.renderErrors() == 0, "no contract error: " .. table.concat(test.renderErrors(), "; "))
+        PostProcessingAgent.Dispose()
+        test.ok(PostProcessingAgent.postProcessingBehaviour == nil, "disposed")
+    )lua");
+    vessa::RenderErrors::set_strict(false);
 }
 
 }  // namespace

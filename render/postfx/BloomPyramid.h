@@ -1,0 +1,37 @@
+// The pyramid that both blooms build (BloomEffect, AdvanceBloomEffect): the level count and sample
+// scale from a height and a radius term, and the down and up chains through four passes of the
+// bloom's own material, with the slot handling both share. Not a screen effect itself.
+#pragma once
+
+#include <array>
+
+#include "engine/assets/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "render/postfx/TempTargetPool.h"
+
+namespace bloompyramid {
+
+constexpr int kMaxLevels = 16;
+
+struct Levels {
+    float L = 0;      // log2(height) + radius - 8
+    int count = 1;    // L truncated, clamped to 1..16
+    float scale = 0;  // L + 0.5 - (L truncated): "_SampleScale"
+};
+// `height` below 1 counts as 1; the truncation of a NaN or huge L is guarded.
+Levels Count(int height, float radius);
+
+struct Passes {
+    int firstDown, down, up;
+};
+using Slots = std::array<vessa::RenderTexture*, kMaxLevels>;
+
+// Down then up from `prefiltered`; the image of the last draw, with every other slot given back to
+// the pool and both slot arrays emptied. "_BaseTex" is unbound again after the up chain (a binding
+// left to a pooled level would be stale in the next frame's draws). None when the pool cannot hand
+// out a target.
+vessa::RenderTexture* Build(vessa::RenderTexture* prefiltered, int levels, vessa::RenderTextureFormat format,
+                            vessa::Material& own, const Passes& passes, int baseTexId, TempTargetPool& pool,
+                            Slots& down, Slots& up);
+
+}  // namespace bloompyramid
