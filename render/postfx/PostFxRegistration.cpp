@@ -7,6 +7,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/TypeRegistry.h"
 #include "lua/Binding.h"
+#include "render/postfx/GrabEffectsRegistration.h"
 #include "render/postfx/PostEffectSettings.h"
 #include "render/postfx/PostProcessingBehaviour.h"
 #include "render/postfx/ShaderManager.h"
@@ -196,8 +197,10 @@ void RegisterPostFx(lua::Registry& reg) {
     RegisterShaderManager(reg);
     RegisterRecords(reg);
     RegisterComponent(reg);
+    RegisterGrabEffects(reg);
 }
 
 void RegisterPostFxTypes() {
     vessa::TypeRegistry::Register<PostProcessingBehaviour>();
+    RegisterGrabEffectsTypes();
 }
