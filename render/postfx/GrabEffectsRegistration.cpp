@@ -53,13 +53,14 @@ void RegisterImageEffect(lua::Registry& reg) {
         .StaticProperty("Instance", [] { return E::Instance(); })
         .Method("SetForInstance", &E::SetForInstance)
         .Property("effectMaterial", &E::effectMaterial)
-        // The shader object first: a nil argument would also fit the name overload.
-        .Method("CreateImageEffect", [](E& e, vessa::Shader* s) { e.CreateImageEffect(s); })
+        // The name first, so a nil argument is an argument error rather than "no shader".
         .Method("CreateImageEffect",
                 [](E& e, const std::optional<std::string>& name) {
-                    if (!name) throw std::invalid_argument("ImageEffect.CreateImageEffect: shaderName is nil");
+                    if (!name)
+                        throw std::invalid_argument("ImageEffect.CreateImageEffect: shaderName is nil");
                     e.CreateImageEffect(std::string_view(*name));
                 })
+        .Method("CreateImageEffect", [](E& e, vessa::Shader* s) { e.CreateImageEffect(s); })
         .Method("EnableEffect", &E::EnableEffect);
 }
 

@@ -14,8 +14,9 @@ bool Contains(const std::vector<vessa::Ref<Camera>>& set, const Camera* cam) {
     return std::any_of(set.begin(), set.end(), [cam](const vessa::Ref<Camera>& r) { return r.Get() == cam; });
 }
 void Erase(std::vector<vessa::Ref<Camera>>& set, const Camera* cam) {
-    set.erase(std::remove_if(set.begin(), set.end(), [cam](const vessa::Ref<Camera>& r) { return r.Get() == cam; }),
-              set.end());
+    set.erase(
+        std::remove_if(set.begin(), set.end(), [cam](const vessa::Ref<Camera>& r) { return r.Get() == cam; }),
+        set.end());
 }
 }  // namespace
 

@@ -77,7 +77,8 @@ void AdvanceWaterReflection::OnWillRenderObject() {
     vessa::Material* mat = sharedMaterial.Get();
     // Setting the value on a material whose shader lacks it would make HasProperty true from then on
     // (the engine counts set values), and the next camera would render a reflection nothing shows.
-    if (refl && mat && mat->HasProperty(reflectionSampler)) mat->SetTexture(reflectionSampler, refl->targetTexture());
+    if (refl && mat && mat->HasProperty(reflectionSampler))
+        mat->SetTexture(reflectionSampler, refl->targetTexture());
 }
 
 void AdvanceWaterReflection::CreateReflectionCamera(Camera& cam) {
@@ -104,7 +105,8 @@ void AdvanceWaterReflection::CreateReflectionCamera(Camera& cam) {
     refl->set_allowHDR(false);
     refl->set_allowMSAA(false);
     refl->set_backgroundColor(clearColor);
-    refl->set_clearFlags(reflectSkybox ? vessa::CameraClearFlags::Skybox : vessa::CameraClearFlags::SolidColor);
+    refl->set_clearFlags(reflectSkybox ? vessa::CameraClearFlags::Skybox
+                                       : vessa::CameraClearFlags::SolidColor);
     refl->set_cullingMask(reflectionMask);
     refl->set_enabled(false);
     if (!refl->targetTexture()) {
@@ -127,7 +129,8 @@ void AdvanceWaterReflection::RenderReflection(Camera& cam, Camera& refl) {
     if (!water || !camT || !reflT) return;
     refl.set_cullingMask(reflectionMask);
     refl.set_depthTextureMode(vessa::DepthTextureMode_None);
-    refl.set_clearFlags(reflectSkybox ? vessa::CameraClearFlags::Skybox : vessa::CameraClearFlags::SolidColor);
+    refl.set_clearFlags(reflectSkybox ? vessa::CameraClearFlags::Skybox
+                                      : vessa::CameraClearFlags::SolidColor);
     refl.set_backgroundColor(clearColor);
     refl.set_allowHDR(useCustom ? allowHDR : cam.allowHDR());
     refl.set_allowMSAA(useCustom ? allowMSAA : cam.allowMSAA());
@@ -146,7 +149,8 @@ void AdvanceWaterReflection::RenderReflection(Camera& cam, Camera& refl) {
     reflT->set_position(camT->position());
     Vector3 pos = water->position();
     Vector3 normal = water->up();
-    Matrix4x4 R = PlanarReflection::CalculateReflectionMatrix(PlanarReflection::Plane(pos, normal, clipPlaneOffset));
+    Matrix4x4 R =
+        PlanarReflection::CalculateReflectionMatrix(PlanarReflection::Plane(pos, normal, clipPlaneOffset));
     Vector3 newpos = R.MultiplyPoint(camT->position());
     refl.set_worldToCameraMatrix(cam.worldToCameraMatrix() * R);
     vessa::Vector4 clip =

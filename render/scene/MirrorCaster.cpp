@@ -107,7 +107,8 @@ void MirrorCaster::Attach(vessa::GameObject* obj) {
 
 void MirrorCaster::OnEnable() {
     if (!rendexTex.Get()) {
-        auto* rt = vessa::Object::New<vessa::RenderTexture>(std::max(1, rtWidth), std::max(1, rtHeight), 16, rtFormat);
+        auto* rt = vessa::Object::New<vessa::RenderTexture>(std::max(1, rtWidth), std::max(1, rtHeight), 16,
+                                                            rtFormat);
         rt->set_name("MirrorRenderTexture");
         rt->set_useMipMap(false);
         rt->set_autoGenerateMips(false);

@@ -21,7 +21,8 @@ namespace {
 // Restores the pixel-light count when the reflection ends, also when a render throws.
 class PixelLightScope {
 public:
-    explicit PixelLightScope(bool disable) : saved_(vessa::QualitySettings::pixelLightCount()), active_(disable) {
+    explicit PixelLightScope(bool disable)
+        : saved_(vessa::QualitySettings::pixelLightCount()), active_(disable) {
         if (active_) vessa::QualitySettings::set_pixelLightCount(0);
     }
     ~PixelLightScope() {
@@ -105,8 +106,9 @@ Camera* MirrorPlane::CreateMirrorObjects(Camera& cam) {
         it = m_ReflectionCameras.erase(it);
     }
     if (Camera* found = reflectionCameraFor(&cam)) return found;
-    GameObject* go = GameObject::Create("Mirror Refl Camera id" + std::to_string(gameObject()->GetInstanceID()) +
-                                        " for " + std::to_string(cam.gameObject()->GetInstanceID()));
+    GameObject* go =
+        GameObject::Create("Mirror Refl Camera id" + std::to_string(gameObject()->GetInstanceID()) + " for " +
+                           std::to_string(cam.gameObject()->GetInstanceID()));
     auto* refl = go->AddComponent<Camera>();
     go->AddComponent<vessa::Skybox>();
     refl->set_enabled(false);

@@ -51,8 +51,8 @@ Vector4 PlanarReflection::CameraSpacePlane(const Matrix4x4& w2c, const Vector3& 
     return Vector4(cn.x, cn.y, cn.z, -Vector3::Dot(cp, cn));
 }
 
-Vector4 PlanarReflection::CameraSpacePlane(const vessa::Camera& cam, const Vector3& pos, const Vector3& normal,
-                                           float sideSign, float offset) {
+Vector4 PlanarReflection::CameraSpacePlane(const vessa::Camera& cam, const Vector3& pos,
+                                           const Vector3& normal, float sideSign, float offset) {
     return CameraSpacePlane(cam.worldToCameraMatrix(), pos, normal, sideSign, offset);
 }
 

@@ -85,7 +85,8 @@ void Water::OnDestroy() {
 void Water::CleanUpCamera() {
     for (auto* map : {&m_ReflectionCameras, &m_ModelReflectionCameras}) {
         for (Entry& e : *map)
-            if (Camera* c = e.reflection.Get(); c && c->gameObject()) vessa::Object::DestroyImmediate(c->gameObject());
+            if (Camera* c = e.reflection.Get(); c && c->gameObject())
+                vessa::Object::DestroyImmediate(c->gameObject());
         map->clear();
     }
 }
@@ -115,9 +116,10 @@ void Water::OnWillRenderObject() {
     UpdateCameraModes(*cam, model, true);
     {
         PlanarReflection::InvertCulling invert;
-        RenderLayer(*cam, ambient, clipPlaneOffset, AmbientReflectLayers, m_AmbientReflectionTexture.Get(), pos,
+        RenderLayer(*cam, ambient, clipPlaneOffset, AmbientReflectLayers, m_AmbientReflectionTexture.Get(),
+                    pos, normal);
+        RenderLayer(*cam, model, modelOffset, ModelReflectLayers, m_ModelReflectionTexture.Get(), pos,
                     normal);
-        RenderLayer(*cam, model, modelOffset, ModelReflectLayers, m_ModelReflectionTexture.Get(), pos, normal);
     }
     ApplyMaterials(true);
 }
@@ -126,7 +128,8 @@ void Water::CreateTextures() {
     int size = std::max(1, TextureSize);
     std::string id = std::to_string(gameObject()->GetInstanceID());
     if (!m_AmbientReflectionTexture.Get() || m_OldReflectionTextureSize != TextureSize) {
-        if (vessa::RenderTexture* old = m_AmbientReflectionTexture.Get()) vessa::Object::DestroyImmediate(old);
+        if (vessa::RenderTexture* old = m_AmbientReflectionTexture.Get())
+            vessa::Object::DestroyImmediate(old);
         auto* rt = vessa::Object::New<vessa::RenderTexture>(size, size, 16);
         rt->set_name("AmbientWaterReflection_" + id);
         rt->set_useMipMap(useMipMap);
@@ -154,13 +157,15 @@ Camera* Water::CreateCamera(Camera& cam, std::vector<Entry>& map, const char* pr
             ++it;
             continue;
         }
-        if (Camera* c = it->reflection.Get(); c && c->gameObject()) vessa::Object::DestroyImmediate(c->gameObject());
+        if (Camera* c = it->reflection.Get(); c && c->gameObject())
+            vessa::Object::DestroyImmediate(c->gameObject());
         it = map.erase(it);
     }
     for (const Entry& e : map)
         if (e.camera.Get() == &cam) return e.reflection.Get();
     GameObject* water = gameObject();
-    std::string name = std::string(prefix) + " for " + cam.name() + "_" + std::to_string(cam.gameObject()->GetInstanceID());
+    std::string name =
+        std::string(prefix) + " for " + cam.name() + "_" + std::to_string(cam.gameObject()->GetInstanceID());
     GameObject* go = nullptr;
     for (vessa::Transform* child : water->transform()->children()) {
         if (child->gameObject() && child->gameObject()->name() == name) {
@@ -210,7 +215,8 @@ void Water::UpdateCameraModes(const Camera& src, Camera* dest, bool model) {
 void Water::RenderLayer(Camera& cam, Camera* refl, float planeOffset, int mask, vessa::RenderTexture* target,
                         const Vector3& pos, const Vector3& normal) {
     if (!refl) return;
-    Matrix4x4 R = PlanarReflection::CalculateReflectionMatrix(PlanarReflection::Plane(pos, normal, planeOffset));
+    Matrix4x4 R =
+        PlanarReflection::CalculateReflectionMatrix(PlanarReflection::Plane(pos, normal, planeOffset));
     vessa::Transform* camT = cam.transform();
     Vector3 oldpos = camT->position();
     refl->set_worldToCameraMatrix(cam.worldToCameraMatrix() * R);

@@ -39,7 +39,8 @@ struct Rig {
     vessa::Camera* cams[2] = {};
     vessa::Ref<vessa::Mesh> mesh;
 
-    vessa::MeshRenderer* Sphere(const std::string& name, Vector3 pos, vessa::Material* m, int layer, Vector3 scale) {
+    vessa::MeshRenderer* Sphere(const std::string& name, Vector3 pos, vessa::Material* m, int layer,
+                                Vector3 scale) {
         vessa::GameObject* go = vessa::GameObject::Create(name);
         go->set_layer(layer);
         go->transform()->set_position(pos);
@@ -70,8 +71,8 @@ struct Rig {
         mesh = vessa::Mesh::CreateSphere();
         vessa::Material* plain = Mat("Bench/Opaque", {"_MainTex"});
         for (int i = 0; i < 300; ++i)
-            Sphere("S" + std::to_string(i), {float(i % 20) * 2 - 20, float(i % 7) - 2, float(i / 20) * 2}, plain,
-                   i % 3 == 0 ? 9 : 0, Vector3::one());
+            Sphere("S" + std::to_string(i), {float(i % 20) * 2 - 20, float(i % 7) - 2, float(i / 20) * 2},
+                   plain, i % 3 == 0 ? 9 : 0, Vector3::one());
         const Vector3 at(0, 0, 10);
         for (int c = 0; c < 2; ++c) {
             vessa::GameObject* go = vessa::GameObject::Create(c ? "Second" : "Main");
@@ -83,7 +84,8 @@ struct Rig {
         }
         for (int w = 0; w < 2; ++w) {
             vessa::Material* wm = Mat("Bench/Water", {"_ReflectionTex"});
-            auto* r = Sphere("Water" + std::to_string(w), {w * 16.0f - 8, -0.5f, 10}, wm, kWaterLayer, {14, 0.01f, 14});
+            auto* r = Sphere("Water" + std::to_string(w), {w * 16.0f - 8, -0.5f, 10}, wm, kWaterLayer,
+                             {14, 0.01f, 14});
             auto* refl = r->gameObject()->AddComponent<Game::Plugin::AdvanceWaterReflection>();
             refl->sharedMaterial = wm;
             refl->reflectionMask = 1;

@@ -45,10 +45,13 @@ protected:
     static std::vector<std::string> BufferLog() {
         std::vector<std::string> out;
         for (const auto& e : vessa::DrawLog::entries())
-            if (!e.commandBuffer.empty()) out.push_back(e.camera + " | " + e.commandBuffer + " | " + vessa::DrawLog::KindName(e.kind) + " " + e.what);
+            if (!e.commandBuffer.empty())
+                out.push_back(e.camera + " | " + e.commandBuffer + " | " + vessa::DrawLog::KindName(e.kind) +
+                              " " + e.what);
         return out;
     }
-    static std::vector<std::string> GrabLines(const std::string& camera, const std::string& n, const std::string& size) {
+    static std::vector<std::string> GrabLines(const std::string& camera, const std::string& n,
+                                              const std::string& size) {
         std::string b = camera + " | Grab Screen Buffer " + camera + " " + n + " | ";
         return {b + "Command GetTemporaryRT _GrabScreenTex_" + n + " " + size, b + "Copy",
                 b + "Command SetGlobalTexture _GrabScreenTex = _GrabScreenTex_" + n,
@@ -57,7 +60,8 @@ protected:
     static void ExpectLog(const std::vector<std::string>& want) {
         std::vector<std::string> got = BufferLog();
         ASSERT_EQ(got.size(), want.size()) << vessa::DrawLog::Text();
-        for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].rfind(want[i], 0), 0u) << got[i] << " / " << want[i];
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ(got[i].rfind(want[i], 0), 0u) << got[i] << " / " << want[i];
     }
     static std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
@@ -79,8 +83,7 @@ TEST_F(GrabEffectsTest, GrabScreenBufferPerCamera) {
     EXPECT_EQ(grab->bufferCount(), 2);
     Frame();
     ExpectLog(Concat(GrabLines("Main", "1", "1280x720"), GrabLines("Second", "2", "640x360")));
-    for (const auto& r : vessa::Camera::renderLog())
-        ASSERT_EQ(r.commandBuffers.size(), 1u) << r.name;
+    for (const auto& r : vessa::Camera::renderLog()) ASSERT_EQ(r.commandBuffers.size(), 1u) << r.name;
 
     // A camera created later is grabbed too; adding it to the exclude set drops (and disposes) its buffer.
     vessa::Camera* late = MakeCamera("Late", false);
@@ -198,7 +201,9 @@ TEST_F(GrabEffectsTest, UIBloomPassesAndSizes) {
         std::vector<std::string> passes;
     };
     const std::vector<Row> rows = {
-        {3, 4, {"0 100x50", "1 100x50", "2 100x50", "1 100x50", "2 100x50", "1 100x50", "2 100x50", "3 400x200"}},
+        {3,
+         4,
+         {"0 100x50", "1 100x50", "2 100x50", "1 100x50", "2 100x50", "1 100x50", "2 100x50", "3 400x200"}},
         {0, 0, {"0 400x200", "3 400x200"}},
         {1, -3, {"0 400x200", "1 400x200", "2 400x200", "3 400x200"}},
     };
@@ -212,16 +217,16 @@ TEST_F(GrabEffectsTest, UIBloomPassesAndSizes) {
         std::vector<std::string> got;
         for (const auto& e : vessa::DrawLog::entries()) {
             auto* d = static_cast<vessa::RenderTexture*>(vessa::Object::FindByInstanceID(e.destinationId));
-            got.push_back(std::to_string(e.pass) + " " + (d ? std::to_string(d->width()) + "x" +
-                                                                  std::to_string(d->height())
-                                                            : "?"));
+            got.push_back(std::to_string(e.pass) + " " +
+                          (d ? std::to_string(d->width()) + "x" + std::to_string(d->height()) : "?"));
         }
         EXPECT_EQ(got, row.passes) << row.iterations << "/" << row.downSample;
         EXPECT_LE(vessa::RenderTexture::temporaryCount() - pooled, 2);
         EXPECT_EQ(vessa::RenderTexture::temporaryInUseCount(), 0);
         EXPECT_EQ(bloom->material()->GetFloat("_AddPower"), 1.1f);
     }
-    EXPECT_EQ(vessa::ContentText(dst->content()).rfind("zt_ui_bloom:3", 0), 0u) << vessa::ContentText(dst->content());
+    EXPECT_EQ(vessa::ContentText(dst->content()).rfind("zt_ui_bloom:3", 0), 0u)
+        << vessa::ContentText(dst->content());
 
     vessa::Object::DestroyImmediate(bloom);
     ShaderManager::Instance().ClearAll();

@@ -65,8 +65,8 @@ TEST_F(MirrorPlaneTest, TwoCamerasOneTexture) {
     ASSERT_TRUE(forMain && forSecond);
     EXPECT_NE(forMain, forSecond);
     std::string mirrorId = std::to_string(mirrorR->gameObject()->GetInstanceID());
-    EXPECT_EQ(forMain->name(),
-              "Mirror Refl Camera id" + mirrorId + " for " + std::to_string(main->gameObject()->GetInstanceID()));
+    EXPECT_EQ(forMain->name(), "Mirror Refl Camera id" + mirrorId + " for " +
+                                   std::to_string(main->gameObject()->GetInstanceID()));
     vessa::RenderTexture* tex = mirror->reflectionTexture();
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->name(), "__MirrorReflection" + mirrorId);
@@ -148,7 +148,8 @@ TEST_F(MirrorPlaneTest, SizeChangeDisableAndNonFlat) {
     // on the camera's line, twice as far (plus the offsets).
     Vector3 eye = main->transform()->position();
     Vector3 n = (Vector3::zero() - eye).normalized();
-    vessa::Matrix4x4 R = PlanarReflection::CalculateReflectionMatrix(PlanarReflection::Plane({0, 0, 0}, n, 0.07f));
+    vessa::Matrix4x4 R =
+        PlanarReflection::CalculateReflectionMatrix(PlanarReflection::Plane({0, 0, 0}, n, 0.07f));
     auto records = Records(refl->name());
     ASSERT_EQ(records.size(), 1u);
     vessa::Matrix4x4 want = main->worldToCameraMatrix() * R;

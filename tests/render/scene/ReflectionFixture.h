@@ -24,8 +24,8 @@ protected:
         RenderFixture::TearDown();
     }
     // A sphere renderer at `pos` scaled by `scale`, drawn with `mat` on `layer`.
-    vessa::MeshRenderer* Sphere(const std::string& name, vessa::Vector3 pos, vessa::Material* mat, int layer = 0,
-                                vessa::Vector3 scale = vessa::Vector3::one()) {
+    vessa::MeshRenderer* Sphere(const std::string& name, vessa::Vector3 pos, vessa::Material* mat,
+                                int layer = 0, vessa::Vector3 scale = vessa::Vector3::one()) {
         if (!mesh) mesh = vessa::Mesh::CreateSphere();
         vessa::GameObject* go = vessa::GameObject::Create(name);
         go->set_layer(layer);
@@ -38,8 +38,8 @@ protected:
     }
     vessa::Material* Mat(const std::string& shader, std::vector<std::string> textures,
                          std::vector<std::string> floats = {}, std::vector<std::string> keywords = {}) {
-        return vessa::Object::New<vessa::Material>(MakeShader(shader, 1, std::move(textures), std::move(floats),
-                                                              std::move(keywords)));
+        return vessa::Object::New<vessa::Material>(
+            MakeShader(shader, 1, std::move(textures), std::move(floats), std::move(keywords)));
     }
     // A camera at `pos` looking at `at`.
     static vessa::Camera* LookingCamera(const std::string& name, vessa::Vector3 pos, vessa::Vector3 at,
@@ -58,7 +58,8 @@ protected:
         return out;
     }
     static bool Sees(const vessa::CameraRenderRecord* r, const std::string& object) {
-        return r && std::find(r->visibleDraws.begin(), r->visibleDraws.end(), object) != r->visibleDraws.end();
+        return r &&
+               std::find(r->visibleDraws.begin(), r->visibleDraws.end(), object) != r->visibleDraws.end();
     }
     // Renders in the latest frame whose camera name contains `part`.
     static int RendersNamed(const std::string& part) {
@@ -70,7 +71,9 @@ protected:
     static std::vector<std::string> BufferLog() {
         std::vector<std::string> out;
         for (const auto& e : vessa::DrawLog::entries())
-            if (!e.commandBuffer.empty()) out.push_back(e.camera + " | " + e.commandBuffer + " | " + vessa::DrawLog::KindName(e.kind) + " " + e.what);
+            if (!e.commandBuffer.empty())
+                out.push_back(e.camera + " | " + e.commandBuffer + " | " + vessa::DrawLog::KindName(e.kind) +
+                              " " + e.what);
         return out;
     }
     vessa::Ref<vessa::Mesh> mesh;

@@ -23,7 +23,8 @@ protected:
         ReflectionFixture::SetUp();
         vessa::GraphicsDevice::set_supportsRenderToCubemap(true);
         plain = Mat("Test/Opaque", {"_MainTex"});
-        std::vector<std::string> textures = {"_AmbientReflectionTex", "_ModelReflectionTex", "_MirrorAlphaTex"};
+        std::vector<std::string> textures = {"_AmbientReflectionTex", "_ModelReflectionTex",
+                                             "_MirrorAlphaTex"};
         waterShared = Mat("Test/Water2", textures, {"_ModelMirrorX"}, {"WATER_REFLECTIVE"});
         extra = Mat("Test/Water2", textures, {"_ModelMirrorX"}, {"WATER_REFLECTIVE"});
         main = LookingCamera("Main", {0, 5, -10}, {0, 0, 0});
@@ -135,7 +136,8 @@ TEST_F(TwoLayerWaterTest, EmptyModelMaskOrthographicAndSimple) {
 // (ledger back to zero), and a second water's pass started inside the first's.
 TEST_F(TwoLayerWaterTest, SizeChangeDisableAndGuard) {
     using RK = vessa::RenderResourceKind;
-    auto* pond = Sphere("Pond", {0, 0.5f, 6}, waterShared, 4, {4, 0.01f, 4})->gameObject()->AddComponent<Water>();
+    auto* pond =
+        Sphere("Pond", {0, 0.5f, 6}, waterShared, 4, {4, 0.01f, 4})->gameObject()->AddComponent<Water>();
     pond->waterMode = Water::WaterMode::Reflective;
     pond->AmbientReflectLayers = 1 | (1 << 4);  // sees the lake
     Frame();

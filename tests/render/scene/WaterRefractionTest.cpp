@@ -56,7 +56,8 @@ TEST_F(WaterRefractionTest, ScreenSizeTable) {
         EXPECT_TRUE(vessa::Shader::IsKeywordEnabled("_WATERGRAB_ON"));
         Frame();
         std::vector<std::string> want = {
-            std::string("Main | Grab screen and blur | Command GetTemporaryRT _ScreenCopyTexture ") + row.temporary,
+            std::string("Main | Grab screen and blur | Command GetTemporaryRT _ScreenCopyTexture ") +
+                row.temporary,
             "Main | Grab screen and blur | Copy",
             "Main | Grab screen and blur | Command SetGlobalTexture _GrabBlurTexture = _ScreenCopyTexture",
             "Main | Grab screen and blur | Command ReleaseTemporaryRT _ScreenCopyTexture"};
@@ -112,7 +113,8 @@ TEST_F(WaterRefractionTest, SharedDepthStateFromBothSides) {
     ASSERT_TRUE(post->depthTextureBuffer());
     refr->set_enabled(false);
     EXPECT_FALSE(CommandBufferRefraction::cameraDepth());
-    EXPECT_TRUE(vessa::Shader::IsKeywordEnabled("_CameraDepth_ON")) << "post-processing still publishes depth";
+    EXPECT_TRUE(vessa::Shader::IsKeywordEnabled("_CameraDepth_ON"))
+        << "post-processing still publishes depth";
     post->set_DepthTextureEnabled(false);
     EXPECT_FALSE(vessa::Shader::IsKeywordEnabled("_CameraDepth_ON"));
 
@@ -130,8 +132,8 @@ TEST_F(WaterRefractionTest, SharedDepthStateFromBothSides) {
 // and against the texture or keyword not coming back on enable.
 TEST_F(WaterRefractionTest, RippleCameraFollowsItsComponent) {
     using RK = vessa::RenderResourceKind;
-    vessa::Material* waterMat = Mat("Test/Ripples", {"_DynamicRippleTexture"}, {"_DynamicRippleSize", "_DynamicRippleMatrix"},
-                                    {"DYNAMIC_RIPPLES_ON"});
+    vessa::Material* waterMat = Mat("Test/Ripples", {"_DynamicRippleTexture"},
+                                    {"_DynamicRippleSize", "_DynamicRippleMatrix"}, {"DYNAMIC_RIPPLES_ON"});
     vessa::GameObject* go = vessa::GameObject::Create("Ripples");
     go->SetActive(false);
     auto* ripple = go->AddComponent<DynamicRippleRenderer>();
