@@ -123,6 +123,8 @@ void AdvanceWaterReflection::CreateReflectionCamera(Camera& cam) {
 void AdvanceWaterReflection::RenderReflection(Camera& cam, Camera& refl) {
     vessa::Material* mat = sharedMaterial.Get();
     if (!mat || !mat->HasProperty(reflectionSampler)) return;
+    // Without its target (destroyed by someone else) it would draw to the screen mid-callback.
+    if (!refl.targetTexture()) return;
     vessa::Transform* water = m_trs.Get();
     vessa::Transform* camT = cam.transform();
     vessa::Transform* reflT = refl.transform();
