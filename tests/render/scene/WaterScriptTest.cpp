@@ -72,8 +72,11 @@ TEST_F(WaterScriptTest, SetWaterEnableDropsDestroyedWaters) {
         test.ok(lake.waterMode == L.WaterMode.Reflective, "int view of the mode")
         lake.TextureSize = 128
         lake:CleanUpCamera()
+
+        W.allWater = {a}
+        test.ok(#W.allWater == 1, "the registry is writable")
     )lua");
-    EXPECT_EQ(AdvanceWaterReflection::allWater().size(), 2u);
+    ASSERT_EQ(AdvanceWaterReflection::allWater().size(), 1u);
     auto* a = vessa::GameObject::Find("A")->GetComponent<AdvanceWaterReflection>();
     EXPECT_EQ(a->reflectionMask, 17);
     EXPECT_EQ(a->clearColor.b, 1);
