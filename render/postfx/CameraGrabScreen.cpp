@@ -18,6 +18,8 @@ void CameraGrabScreen::CopyStatics() {
 }
 
 void CameraGrabScreen::Awake() {
+    // A copy (Instantiate) wakes with the original's run-time state: start from none.
+    buff = nullptr;
     cam = gameObject()->GetComponent<vessa::Camera>();
     CopyStatics();
 }

@@ -31,6 +31,8 @@ void GrabScreenBuffer::CopyStatics() {
 }
 
 void GrabScreenBuffer::Awake() {
+    // A copy (Instantiate) wakes with the original's run-time state: start from none.
+    cameraBuff.clear();
     CopyStatics();
 }
 

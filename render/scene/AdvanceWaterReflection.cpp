@@ -35,6 +35,10 @@ void AdvanceWaterReflection::SetWaterEnable(bool bEnable) {
 }
 
 void AdvanceWaterReflection::Awake() {
+    // A copy (Instantiate) wakes with the original's run-time state: start from none.
+    m_ReflectionCamera = nullptr;
+    m_ReflectionTarget = nullptr;
+    m_HelperCameras.clear();
     allWater().emplace_back(this);
     m_trs = transform();
 }

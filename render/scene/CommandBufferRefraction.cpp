@@ -43,6 +43,11 @@ CommandBuffer* CommandBufferRefraction::bufferOf(const Camera* cam) const {
     return nullptr;
 }
 
+void CommandBufferRefraction::Awake() {
+    // A copy (Instantiate) wakes with the original's run-time state: start from none.
+    m_Cameras.clear();
+}
+
 void CommandBufferRefraction::OnEnable() {
     CleanUp();
 }

@@ -39,6 +39,7 @@ public:
     int cameraCount() const { return static_cast<int>(m_Cameras.size()); }
     vessa::CommandBuffer* bufferOf(const vessa::Camera* cam) const;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

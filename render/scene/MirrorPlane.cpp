@@ -141,6 +141,13 @@ void MirrorPlane::UpdateCameraModes(const Camera& src, Camera& dest) {
     dest.set_orthographicSize(src.orthographicSize());
 }
 
+void MirrorPlane::Awake() {
+    // A copy (Instantiate) wakes with the original's run-time state: start from none.
+    m_ReflectionCameras.clear();
+    m_ReflectionTexture = nullptr;
+    m_OldReflectionTextureSize = 0;
+}
+
 void MirrorPlane::OnDisable() {
     if (vessa::RenderTexture* rt = m_ReflectionTexture.Get()) vessa::Object::DestroyImmediate(rt);
     m_ReflectionTexture = nullptr;

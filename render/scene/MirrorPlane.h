@@ -35,6 +35,7 @@ public:
     vessa::Camera* reflectionCameraFor(const vessa::Camera* cam) const;
     int reflectionCameraCount() const { return static_cast<int>(m_ReflectionCameras.size()); }
 
+    void Awake() override;
     void OnDisable() override;
     void OnWillRenderObject() override;
 

@@ -54,6 +54,11 @@ Camera* Water::modelCameraFor(const Camera* cam) const {
 }
 
 void Water::Awake() {
+    // A copy (Instantiate) wakes with the original's run-time state: start from none.
+    m_ReflectionCameras.clear();
+    m_ModelReflectionCameras.clear();
+    m_AmbientReflectionTexture = nullptr;
+    m_ModelReflectionTexture = nullptr;
     allWater().emplace_back(this);
     m_trs = transform();
     auto* r = gameObject()->GetComponent<vessa::Renderer>();

@@ -132,3 +132,24 @@ TEST_F(WaterReflectionTest, OneCameraForTheLifeOfTheWater) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards against a copied water (Instantiate) rendering with, and writing into, the original's
+// reflection camera and target.
+TEST_F(WaterReflectionTest, CopiedWaterHasItsOwnCamera) {
+    Frame();
+    vessa::Camera* original = refl->reflectionCamera();
+    vessa::GameObject* copy = vessa::GameObject::Instantiate(water->gameObject());
+    copy->transform()->set_position({0, 0, 4});
+    auto* copied = copy->GetComponent<AdvanceWaterReflection>();
+    EXPECT_FALSE(copied->reflectionCamera()) << "starts without one";
+    Frame();
+    ASSERT_TRUE(copied->reflectionCamera());
+    EXPECT_NE(copied->reflectionCamera(), original);
+    EXPECT_NE(copied->reflectionCamera()->targetTexture(), original->targetTexture());
+    EXPECT_EQ(refl->reflectionCamera(), original);
+    EXPECT_EQ(AdvanceWaterReflection::allWater().size(), 2u);
+}
+
+}  // namespace
