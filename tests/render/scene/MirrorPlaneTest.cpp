@@ -109,11 +109,11 @@ TEST_F(MirrorPlaneTest, GuardAndPruning) {
     vessa::Camera* extra = LookingCamera("Extra", {0, 6, -9}, {0, 0, 0}, false);
     Frame();
     EXPECT_EQ(mirror->reflectionCameraCount(), 2);
-    vessa::GameObject* extraRefl = mirror->reflectionCameraFor(extra)->gameObject();
+    int extraRefl = mirror->reflectionCameraFor(extra)->gameObject()->GetInstanceID();
     vessa::Object::DestroyImmediate(extra->gameObject());
     Frame();
     EXPECT_EQ(mirror->reflectionCameraCount(), 1);
-    EXPECT_TRUE(extraRefl->IsDestroyed() || !vessa::Object::FindByInstanceID(extraRefl->GetInstanceID()));
+    EXPECT_FALSE(vessa::Object::FindByInstanceID(extraRefl)) << "destroyed with its entry";
 }
 
 // Guards against a size change keeping the old texture, against textures or cameras left after
