@@ -32,8 +32,10 @@ World::~World() {
     pendingDestroy_.clear();
     pendingStart_.clear();
     for (Scene* s : LoadedScenes()) {
-        auto roots = s->roots_;
-        for (GameObject* g : roots) DestroyNow(g);
+        // By id: a component's OnDisable or OnDestroy may destroy other roots at once.
+        std::vector<int> roots;
+        for (GameObject* g : s->roots_) roots.push_back(g->id_);
+        for (int id : roots) DestroyNow(Find(id));
     }
     // Assets and anything else still alive.
     while (!objects_.empty()) {

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/TypeRegistry.h"
 #include "lua/Binding.h"
+#include "render/postfx/GrabEffectsRegistration.h"
 #include "render/postfx/PostEffectSettings.h"
 #include "render/postfx/PostProcessingAgent.h"
 #include "render/postfx/PostProcessingBehaviour.h"
@@ -268,8 +269,10 @@ void RegisterPostFx(lua::Registry& reg) {
     RegisterRecords(reg);
     RegisterComponent(reg);
     RegisterAgent(reg);
+    RegisterGrabEffects(reg);
 }
 
 void RegisterPostFxTypes() {
     vessa::TypeRegistry::Register<PostProcessingBehaviour>();
+    RegisterGrabEffectsTypes();
 }

@@ -33,7 +33,8 @@ TEST_F(HierarchyTest, FindRules) {
         const char* query;
         GameObject* expect;
     } cases[] = {
-        {"B", b}, {"Root/A/B", b}, {"/Root/A", a}, {"A/B", b}, {"/A/B", nullptr}, {"Root/X", nullptr}, {"", nullptr},
+        {"B", b},          {"Root/A/B", b},     {"/Root/A", a}, {"A/B", b},
+        {"/A/B", nullptr}, {"Root/X", nullptr}, {"", nullptr},
     };
     for (auto& c : cases) EXPECT_EQ(GameObject::Find(c.query), c.expect) << c.query;
     a->SetActive(false);
@@ -150,6 +151,29 @@ TEST_F(HierarchyTest, DestroySubtree) {
     GameObject* g = Make("g");
     Object::DestroyImmediate(g->transform());
     EXPECT_NE(g->transform(), nullptr);
+}
+
+// A component that destroys another root object at once when it is disabled, as reflection
+// components do with their helper cameras.
+class DestroysOnDisable : public Behaviour {
+    VESSA_OBJECT(DestroysOnDisable, Behaviour)
+public:
+    Ref<GameObject> other;
+    void OnDisable() override {
+        if (GameObject* g = other.Get()) Object::DestroyImmediate(g);
+    }
+};
+
+// Guards against the world's teardown visiting a root that a component's OnDisable already
+// destroyed (a use after free, seen under the address sanitizer).
+TEST(HierarchyTeardownTest, RootDestroyedByAnotherRootsTeardown) {
+    auto player = std::make_unique<Player>(std::make_unique<ManualClock>());
+    GameObject* owner = GameObject::Create("Owner");
+    GameObject* helper = GameObject::Create("Helper");  // after its owner: visited after it
+    owner->AddComponent<DestroysOnDisable>()->other = helper;
+    Ref<GameObject> h = helper;
+    player.reset();
+    EXPECT_FALSE(h);
 }
 
 }  // namespace
