@@ -200,10 +200,16 @@ void ReadNode(const json& j, TemplateNode& node, int depth, int& count) {
         node.localPosition = Vector3(p[0], p[1], p[2]);
     }
     if (auto* v = Member(j, "rotation")) {
-        // Three numbers are Euler angles in degrees, four a quaternion.
+        // Three numbers are Euler angles in degrees, four a quaternion (normalised unless it already
+        // is unit length, so a written rotation reads back bit for bit).
         auto r = Floats(*v, 3, 4, "rotation");
-        node.localRotation = r.size() == 3 ? Quaternion::Euler(Vector3(r[0], r[1], r[2]))
-                                           : Quaternion::Normalize(Quaternion(r[0], r[1], r[2], r[3]));
+        if (r.size() == 3) {
+            node.localRotation = Quaternion::Euler(Vector3(r[0], r[1], r[2]));
+        } else {
+            Quaternion q(r[0], r[1], r[2], r[3]);
+            double n = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
+            node.localRotation = std::fabs(n - 1) <= 1e-6 ? q : Quaternion::Normalize(q);
+        }
     }
     if (auto* v = Member(j, "scale")) {
         auto s = Floats(*v, 3, 3, "scale");
