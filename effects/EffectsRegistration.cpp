@@ -235,6 +235,7 @@ void RegisterEffectTypes() {
 }
 
 void RegisterEffects(lua::Registry& reg) {
+    RegisterEffectTypes();
     using Q = NcEffectQualityControl;
     using vessa::GameObject;
     reg.Class<Q>("Game.Plugin.NcEffectQualityControl")

@@ -117,8 +117,11 @@ struct Scene {
     }
     void Frame() { player->Step(1.0 / 60); }
     void SetEnabled(bool on) {
+        if (on == enabled) return;
+        enabled = on;
         for (Behaviour* b : effects) b->set_enabled(on);
     }
+    bool enabled = true;
 };
 
 Scene& Shared() {
@@ -134,27 +137,25 @@ long AllocsPerFrame(Scene& s, int frames) {
 
 void BM_EffectsVsIdle(benchmark::State& state) {
     Scene& s = Shared();
-    constexpr int kFrames = 20;
+    constexpr int kFrames = 100;
     vessa_bench::PairedResult r;
     double busyAllocs = 0, idleAllocs = 0;
     for (auto _ : state) {
         s.SetEnabled(true);
-        for (int i = 0; i < 30; ++i) s.Frame();  // the enable replays: settle first
+        for (int i = 0; i < 30; ++i) s.Frame();  // an enable replays every component: settle first
         busyAllocs = double(AllocsPerFrame(s, kFrames)) / kFrames;
         s.SetEnabled(false);
         s.Frame();
         idleAllocs = double(AllocsPerFrame(s, kFrames)) / kFrames;
-        // Both runs measure steady frames: the switch between them is outside the timed calls.
-        s.SetEnabled(true);
-        for (int i = 0; i < 30; ++i) s.Frame();
+        // Each run switches the components to its state first (when they are not in it already), so
+        // a busy run carries one replay of all 1,000 on top of its frames: the figure errs high.
         auto busy = [&] {
+            s.SetEnabled(true);
             for (int i = 0; i < kFrames; ++i) s.Frame();
         };
-        Scene& idleScene = s;
         auto idle = [&] {
-            idleScene.SetEnabled(false);
-            for (int i = 0; i < kFrames; ++i) idleScene.Frame();
-            idleScene.SetEnabled(true);
+            s.SetEnabled(false);
+            for (int i = 0; i < kFrames; ++i) s.Frame();
         };
         r = vessa_bench::Paired(vessa_bench::Pairs(15), busy, idle);
     }
