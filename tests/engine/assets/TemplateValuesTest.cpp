@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/AssetBundle.h"
@@ -197,6 +198,24 @@ TEST_F(TemplateValuesTest, WriteReadsBackTheSameData) {
     ASSERT_TRUE(second) << error << "\n" << text;
     EXPECT_TRUE(*first == *second) << text;
     EXPECT_EQ(TemplateJson::Write(*second), text);
+}
+
+// Guards against the fuzzer's seed templates going stale when the format changes: each reads and
+// survives the fuzzer's round trip.
+TEST_F(TemplateValuesTest, FuzzSeedsReadAndRoundTrip) {
+    namespace fs = std::filesystem;
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(VESSA_SOURCE_DIR) / "fuzz/corpus/fuzz_template_json")) {
+        auto bytes = test::ReadFile(e.path());
+        std::string error;
+        auto node = TemplateJson::Parse(std::string(bytes.begin(), bytes.end()), &error);
+        ASSERT_TRUE(node) << e.path() << ": " << error;
+        auto again = TemplateJson::Parse(TemplateJson::Write(*node), &error);
+        ASSERT_TRUE(again) << e.path() << ": " << error;
+        EXPECT_TRUE(*node == *again) << e.path();
+        ++count;
+    }
+    EXPECT_GE(count, 3);
 }
 
 // Guards the refusals of the new forms, each with its reason.
