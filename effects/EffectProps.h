@@ -17,9 +17,11 @@ public:
     // The first of `names` the material has; empty when none (or no material).
     static std::string FindColorName(const vessa::Material* material, std::span<const std::string> names);
     // The sprite's colour for a sprite renderer, else the block's value of `id`.
-    static vessa::Color ReadColor(const vessa::Renderer& r, const vessa::MaterialPropertyBlock& block, int id);
+    static vessa::Color ReadColor(const vessa::Renderer& r, const vessa::MaterialPropertyBlock& block,
+                                  int id);
     // Sprite colour (sprite renderers), block value, block applied to the renderer.
-    static void WriteColor(vessa::Renderer& r, vessa::MaterialPropertyBlock& block, int id, const vessa::Color& c);
+    static void WriteColor(vessa::Renderer& r, vessa::MaterialPropertyBlock& block, int id,
+                           const vessa::Color& c);
     // The curve has keys and `t` is past the last one.
     static bool PastLastKey(const vessa::AnimationCurve& c, float t) {
         return c.length() > 0 && t > c.keys().back().time;

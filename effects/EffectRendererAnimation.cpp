@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "effects/EffectProps.h"
-#include "engine/core/GameObject.h"
 #include "engine//assets/Mesh.h"
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
 using namespace vessa;
@@ -44,7 +44,8 @@ EffectRendererAnimation::AnimationCurveInfo::AnimationCurveInfo() {
     SetAnimationType(AnimationType::TEXTURECOLOR_NEW);
 }
 
-EffectRendererAnimation::AnimationCurveInfo::AnimationCurveInfo(EffectRendererAnimation* o, AnimationType kind)
+EffectRendererAnimation::AnimationCurveInfo::AnimationCurveInfo(EffectRendererAnimation* o,
+                                                                AnimationType kind)
     : mAnimationType(kind), owner(o) {}
 
 bool EffectRendererAnimation::AnimationCurveInfo::SetAnimationType(AnimationType kind) {
@@ -217,8 +218,9 @@ void EffectRendererAnimation::UpdateAnimation() {
                     target = ToVector(e.colorGradient.Evaluate(p));
                 }
                 r->GetPropertyBlock(props);
-                Color c = e.mAnimationType == AnimationType::TEXTURECOLOR ? props.GetColor(colorId_)
-                                                                          : EffectProps::ReadColor(*r, props, colorId_);
+                Color c = e.mAnimationType == AnimationType::TEXTURECOLOR
+                              ? props.GetColor(colorId_)
+                              : EffectProps::ReadColor(*r, props, colorId_);
                 const float previous = c.a;
                 for (int i = 0; i < 4; ++i) {
                     c[i] += Increment(e, i, target[i]);
@@ -245,7 +247,8 @@ void EffectRendererAnimation::UpdateAnimation() {
             case AnimationType::NONE:
                 break;
         }
-        if (!e.isOver && EffectProps::PastLastKey(e.animationCurve, t) && EndsColor(e.animationCurve.postWrapMode))
+        if (!e.isOver && EffectProps::PastLastKey(e.animationCurve, t) &&
+            EndsColor(e.animationCurve.postWrapMode))
             e.isOver = true;
     }
 }

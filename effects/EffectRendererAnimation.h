@@ -20,7 +20,13 @@
 class EffectRendererAnimation : public EffectBaseBehaviour {
     VESSA_OBJECT(EffectRendererAnimation, EffectBaseBehaviour)
 public:
-    enum class AnimationType : int { NONE = 0, TEXTURECOLOR = 1, MESHCOLOR = 2, TEXTUREUV = 3, TEXTURECOLOR_NEW = 4 };
+    enum class AnimationType : int {
+        NONE = 0,
+        TEXTURECOLOR = 1,
+        MESHCOLOR = 2,
+        TEXTUREUV = 3,
+        TEXTURECOLOR_NEW = 4
+    };
 
     // One channel group: the four components are r, g, b, a for the colour kinds and scale x,
     // scale y, offset x, offset y for TEXTUREUV.

@@ -1,7 +1,7 @@
 #include "effects/EffectTrailAdapt.h"
 
-#include "engine/core/GameObject.h"
 #include "engine//core/Transform.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
 

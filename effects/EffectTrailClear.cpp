@@ -6,7 +6,8 @@ using namespace vessa;
 
 void EffectTrailClear::Awake() {
     trailRenders.clear();
-    for (TrailRenderer* t : gameObject()->GetComponentsInChildren<TrailRenderer>(false)) trailRenders.emplace_back(t);
+    for (TrailRenderer* t : gameObject()->GetComponentsInChildren<TrailRenderer>(false))
+        trailRenders.emplace_back(t);
 }
 
 void EffectTrailClear::OnEnableHandler() {

@@ -57,7 +57,8 @@ void EffectTransformAnimation::Initialize() {
 
 float EffectTransformAnimation::Delta(AnimationCurveInfo& e, int i, float p) {
     if (!e.includeList[size_t(i)]) return 0;
-    float v = e.mAnimationType == AnimationType::SCALE ? e.startVector[i] * (e.changeScale * p + 1) : e.changeScale * p;
+    float v = e.mAnimationType == AnimationType::SCALE ? e.startVector[i] * (e.changeScale * p + 1)
+                                                       : e.changeScale * p;
     float d = v - e.lastVector[i];
     e.lastVector[i] = v;
     return d;

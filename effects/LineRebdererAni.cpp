@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "effects/EffectRandom.h"
-#include "engine/core/GameObject.h"
 #include "engine//core/Transform.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/time/Time.h"

@@ -13,7 +13,14 @@ namespace Game::Plugin {
 class NcBillboard : public NcEffectBehaviour {
     VESSA_OBJECT(NcBillboard, NcEffectBehaviour)
 public:
-    enum class AXIS_TYPE : int { AXIS_FORWARD = 0, AXIS_BACK = 1, AXIS_RIGHT = 2, AXIS_LEFT = 3, AXIS_UP = 4, AXIS_DOWN = 5 };
+    enum class AXIS_TYPE : int {
+        AXIS_FORWARD = 0,
+        AXIS_BACK = 1,
+        AXIS_RIGHT = 2,
+        AXIS_LEFT = 3,
+        AXIS_UP = 4,
+        AXIS_DOWN = 5
+    };
     enum class ROTATION : int { NONE = 0, RND = 1, ROTATE = 2 };
     enum class AXIS : int { X = 0, Y = 1, Z = 2 };
 

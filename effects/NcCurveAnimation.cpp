@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "effects/EffectProps.h"
-#include "engine/core/GameObject.h"
 #include "engine//core/Transform.h"
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
 using namespace vessa;
@@ -73,7 +73,8 @@ void NcCurveAnimation::InitAnimation() {
                 const float p = e.m_AniCurve.Evaluate(0);
                 Color c = e.m_FromColor;
                 for (int i = 0; i < 4; ++i)
-                    if (e.m_bApplyOption[size_t(i)]) c[i] = e.m_FromColor[i] + p * (e.m_ToColor[i] - e.m_FromColor[i]);
+                    if (e.m_bApplyOption[size_t(i)])
+                        c[i] = e.m_FromColor[i] + p * (e.m_ToColor[i] - e.m_FromColor[i]);
                 mainColor = c;
                 EffectProps::WriteColor(*r, props, colorId_, c);
                 break;
@@ -110,7 +111,8 @@ void NcCurveAnimation::UpdateAnimation(float elapsed) {
                 r->GetPropertyBlock(props);
                 Color c = EffectProps::ReadColor(*r, props, colorId_);
                 for (int i = 0; i < 4; ++i)
-                    if (e.m_bApplyOption[size_t(i)]) c[i] = e.m_FromColor[i] + p * (e.m_ToColor[i] - e.m_FromColor[i]);
+                    if (e.m_bApplyOption[size_t(i)])
+                        c[i] = e.m_FromColor[i] + p * (e.m_ToColor[i] - e.m_FromColor[i]);
                 EffectProps::WriteColor(*r, props, colorId_, c);
             }
         } else {
@@ -146,7 +148,8 @@ void NcCurveAnimation::UpdateAnimation(float elapsed) {
             }
         }
         // Curve entries end only on ClampForever (Once keeps them running).
-        if (EffectProps::PastLastKey(e.m_AniCurve, m_fElapsedRate) && e.m_AniCurve.postWrapMode == WrapMode::ClampForever) {
+        if (EffectProps::PastLastKey(e.m_AniCurve, m_fElapsedRate) &&
+            e.m_AniCurve.postWrapMode == WrapMode::ClampForever) {
             e.m_playOver = true;
         } else {
             alive = true;

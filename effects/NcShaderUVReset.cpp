@@ -1,7 +1,7 @@
 #include "effects/NcShaderUVReset.h"
 
-#include "engine/core/GameObject.h"
 #include "engine//time/Time.h"
+#include "engine/core/GameObject.h"
 
 using namespace vessa;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/GameObject.h"
 #include "engine//math/Mathf.h"
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
 using namespace vessa;

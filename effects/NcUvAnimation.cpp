@@ -1,7 +1,7 @@
 #include "effects/NcUvAnimation.h"
 
-#include "engine/core/GameObject.h"
 #include "engine//math/Mathf.h"
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
 using namespace vessa;

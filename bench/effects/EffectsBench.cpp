@@ -162,7 +162,8 @@ void BM_EffectsVsIdle(benchmark::State& state) {
     vessa_bench::Report(state, r, kFrames, "effects: 1,000 mixed components per frame vs idle", 0);
     char text[64];
     std::snprintf(text, sizeof text, "%.1f (idle %.1f)", busyAllocs, idleAllocs);
-    vessa_bench::Goal("effects: heap allocations per steady frame beyond idle", text, busyAllocs - idleAllocs, 0);
+    vessa_bench::Goal("effects: heap allocations per steady frame beyond idle", text, busyAllocs - idleAllocs,
+                      0);
     state.counters["allocs/frame"] = busyAllocs;
     state.counters["idle_allocs/frame"] = idleAllocs;
     state.counters["components"] = kComponents;

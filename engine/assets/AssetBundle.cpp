@@ -163,10 +163,11 @@ Object* AssetBundle::LoadEntry(size_t index) {
     if (!obj) return nullptr;
     // A template's asset references resolve in this bundle for as long as it is loaded.
     if (auto* t = dynamic_cast<GameObjectTemplate*>(obj)) {
-        t->set_assetResolver([bundle = Ref<AssetBundle>(this)](const std::string& name, const TypeInfo& type) {
-            AssetBundle* b = bundle.Get();
-            return b ? b->LoadDependency(name, type) : nullptr;
-        });
+        t->set_assetResolver(
+            [bundle = Ref<AssetBundle>(this)](const std::string& name, const TypeInfo& type) {
+                AssetBundle* b = bundle.Get();
+                return b ? b->LoadDependency(name, type) : nullptr;
+            });
     }
     // Decoding may have loaded dependencies, but never this entry again: no kind refers to its own.
     loaded_[index] = obj->GetInstanceID();

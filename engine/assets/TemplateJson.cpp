@@ -246,7 +246,9 @@ json WriteValue(const FieldValue& v);
 json WriteCurve(const AnimationCurve& c) {
     json keys = json::array();
     for (const Keyframe& k : c.keys()) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return {{"curve", keys}, {"preWrapMode", WrapName(c.preWrapMode)}, {"postWrapMode", WrapName(c.postWrapMode)}};
+    return {{"curve", keys},
+            {"preWrapMode", WrapName(c.preWrapMode)},
+            {"postWrapMode", WrapName(c.postWrapMode)}};
 }
 
 json WriteGradient(const Gradient& g) {
@@ -254,7 +256,9 @@ json WriteGradient(const Gradient& g) {
     for (const auto& k : g.colorKeys()) colors.push_back({k.color.r, k.color.g, k.color.b, k.time});
     for (const auto& k : g.alphaKeys()) alphas.push_back({k.alpha, k.time});
     return {{"gradient",
-             {{"colors", colors}, {"alphas", alphas}, {"mode", g.mode == GradientMode::Fixed ? "Fixed" : "Blend"}}}};
+             {{"colors", colors},
+              {"alphas", alphas},
+              {"mode", g.mode == GradientMode::Fixed ? "Fixed" : "Blend"}}}};
 }
 
 json WriteValue(const FieldValue& value) {

@@ -254,7 +254,9 @@ struct FieldCodec<Gradient> {
 };
 
 template <class M>
-concept TemplateRecordType = requires { typename M::TemplateRecord; };
+concept TemplateRecordType = requires {
+    typename M::TemplateRecord;
+};
 
 // The fields of one record type, by name (process-wide, like FieldRegistry; main thread only):
 //
@@ -353,7 +355,8 @@ struct FieldCodec<std::vector<E>> {
     static bool Read(const FieldValue& v, std::vector<E>& out, const FieldContext& c) {
         std::vector<E> result;
         size_t count = 0;
-        if (!detail::ReadEntries<E>(v, c, &count, [&](E&& e) { result.push_back(std::move(e)); })) return false;
+        if (!detail::ReadEntries<E>(v, c, &count, [&](E&& e) { result.push_back(std::move(e)); }))
+            return false;
         out = std::move(result);
         return true;
     }
@@ -365,7 +368,8 @@ struct FieldCodec<std::array<E, N>> {
     static bool Read(const FieldValue& v, std::array<E, N>& out, const FieldContext& c) {
         std::vector<E> result;
         size_t count = 0;
-        if (!detail::ReadEntries<E>(v, c, &count, [&](E&& e) { result.push_back(std::move(e)); })) return false;
+        if (!detail::ReadEntries<E>(v, c, &count, [&](E&& e) { result.push_back(std::move(e)); }))
+            return false;
         if (result.size() != N) return false;
         std::copy(result.begin(), result.end(), out.begin());
         return true;

@@ -122,8 +122,8 @@ inline bool FieldRecord::operator==(const FieldRecord& o) const {
 }
 
 inline const char* FieldValue::kindName() const {
-    static const char* const names[] = {"null",  "bool",       "integer", "number", "text",  "list",
-                                        "reference", "asset",  "value list", "record", "curve", "gradient"};
+    static const char* const names[] = {"null",      "bool",  "integer",    "number", "text",  "list",
+                                        "reference", "asset", "value list", "record", "curve", "gradient"};
     static_assert(std::size(names) == std::variant_size_v<Storage>);
     return names[v_.index()];
 }

@@ -34,7 +34,8 @@ TEST_F(EffectTest, EffectDelaySwitchesOnTimeAndRestartsOnEnable) {
     delay->OnEnable();  // the list was filled after the component woke
     EXPECT_FALSE(target->activeSelf());
     EXPECT_TRUE(once->activeSelf()) << "DelayToActive false: on until the delay";
-    const bool expected[] = {false, false, false, true, true, true, true, true, true, true, true, false, false};
+    const bool expected[] = {false, false, false, true, true,  true, true,
+                             true,  true,  true,  true, false, false};
     for (int frame = 1; frame <= 13; ++frame) {
         Step(0.125);
         EXPECT_EQ(target->activeSelf(), expected[frame - 1]) << "frame " << frame;
@@ -240,9 +241,7 @@ TEST_F(EffectTest, TransformScaleDoublesAndKeepsOutsideChanges) {
 // Guards the trail table: a trail 1 s long on an object at 15 units per second gets minTime
 // (0.1 s), at 7.5 it gets 0.55 s, at 5 or less it keeps 1 s. The speed is measured every fifth frame.
 TEST_F(EffectTest, TrailAdaptLengthTable) {
-    const struct {
-        float speed, length;
-    } table[] = {{15, 0.1f}, {7.5f, 0.55f}, {5, 1.0f}, {0, 1.0f}};
+    const struct { float speed, length; } table[] = {{15, 0.1f}, {7.5f, 0.55f}, {5, 1.0f}, {0, 1.0f}};
     for (const auto& row : table) {
         GameObject* go = GameObject::Create("trail");
         auto* trail = go->AddComponent<TrailRenderer>();

@@ -143,7 +143,8 @@ TEST_F(BillboardTest, FacesTheCameraWithAxisCorrections) {
     const float roll = b->m_fRndValue;
     EffectRandom::Seed(7);
     EXPECT_EQ(EffectRandom::Range(0, 360), roll) << "the roll comes from the seeded source";
-    EXPECT_NEAR(Vector3::Distance(go->transform()->forward(), Vector3(0, 0, -1)), 0.0f, 1e-4f) << "a roll about z";
+    EXPECT_NEAR(Vector3::Distance(go->transform()->forward(), Vector3(0, 0, -1)), 0.0f, 1e-4f)
+        << "a roll about z";
     Step();
     EXPECT_EQ(b->m_fRndValue, roll) << "drawn at enabling only";
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "effects/NcEffectQualityControl.h"
 #include "effects/EffectsRegistration.h"
+#include "effects/NcEffectQualityControl.h"
 #include "engine/log/Logger.h"
 #include "engine/player/Player.h"
 #include "lua/Binding.h"

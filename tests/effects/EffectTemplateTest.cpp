@@ -44,12 +44,12 @@ const char* kBurst = R"({
 // Guards the whole path: every value kind reaches the components before they wake, the effect plays
 // on its timeline, and switching the effect off and on replays it from the start.
 TEST_F(EffectTest, JsonEffectTemplatePlaysAndReplays) {
-    AssetBundle* bundle = AssetBundle::LoadFromMemory(
-        BundleWriter::Write({{"fx/Burst", AssetKind::Template, std::vector<uint8_t>(kBurst, kBurst + strlen(kBurst))},
-                             {"shaders/Fx", AssetKind::Shader, std::vector<uint8_t>(kShader, kShader + strlen(kShader))},
-                             {"fx/Glow", AssetKind::Material, std::vector<uint8_t>(kGlow, kGlow + strlen(kGlow))},
-                             {"fx/Add", AssetKind::Material, std::vector<uint8_t>(kAdd, kAdd + strlen(kAdd))}},
-                            BundleCompression::Uncompressed));
+    AssetBundle* bundle = AssetBundle::LoadFromMemory(BundleWriter::Write(
+        {{"fx/Burst", AssetKind::Template, std::vector<uint8_t>(kBurst, kBurst + strlen(kBurst))},
+         {"shaders/Fx", AssetKind::Shader, std::vector<uint8_t>(kShader, kShader + strlen(kShader))},
+         {"fx/Glow", AssetKind::Material, std::vector<uint8_t>(kGlow, kGlow + strlen(kGlow))},
+         {"fx/Add", AssetKind::Material, std::vector<uint8_t>(kAdd, kAdd + strlen(kAdd))}},
+        BundleCompression::Uncompressed));
     ASSERT_TRUE(bundle);
     Material* glow = bundle->LoadAsset<Material>("fx/Glow");
     Material* add = bundle->LoadAsset<Material>("fx/Add");
@@ -62,14 +62,16 @@ TEST_F(EffectTest, JsonEffectTemplatePlaysAndReplays) {
     auto* anim = flash->GetComponent<EffectRendererAnimation>();
     ASSERT_TRUE(anim && flashRenderer);
     ASSERT_EQ(anim->curveInfoList.size(), 1u);
-    EXPECT_EQ(anim->curveInfoList[0].mAnimationType, EffectRendererAnimation::AnimationType::TEXTURECOLOR_NEW);
+    EXPECT_EQ(anim->curveInfoList[0].mAnimationType,
+              EffectRendererAnimation::AnimationType::TEXTURECOLOR_NEW);
     EXPECT_EQ(flash->GetComponent<Game::Plugin::NcMaterial>()->m_render.Get(), flashRenderer);
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         EXPECT_FALSE(flash->activeSelf()) << "the delay holds the flash back";
         Step(0.125);
-        EXPECT_EQ(sheet->GetComponent<Game::Plugin::NcSpriteAnimation>()->m_curFrame, 7) << "INVERSE: 0 then 7";
+        EXPECT_EQ(sheet->GetComponent<Game::Plugin::NcSpriteAnimation>()->m_curFrame, 7)
+            << "INVERSE: 0 then 7";
         EXPECT_NEAR(BlockVector(sheet, "_MainTex_ST").z, 0.75f, 1e-6f);
         Step(0.125);
         ASSERT_TRUE(flash->activeSelf()) << "on at 0.25 s";

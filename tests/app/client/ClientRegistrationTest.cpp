@@ -1,6 +1,6 @@
-// The client's wiring of the UI slot (the animation clip player, the text controls and the effect components): after InstallFramework, a VM registered from
-// the registration list sees the clip player, the engine's clip class and the text controls, and templates can name
-// the components.
+// The client's wiring of the UI slot (the animation clip player, the text controls and the effect
+// components): after InstallFramework, a VM registered from the registration list sees the clip player, the
+// engine's clip class and the text controls, and templates can name the components.
 #include <gtest/gtest.h>
 
 #include "app/client/ClientApp.h"
@@ -49,8 +49,8 @@ TEST(ClientRegistration, EffectComponentsAreRegistered) {
         "q.defaultQuality == 2");
     ASSERT_FALSE(r.empty());
     EXPECT_TRUE(r.front().AsBool());
-    for (const char* type : {"EffectDelay", "EffectRendererAnimation", "NcCurveAnimation", "NcSpriteAnimation",
-                             "NcBillboard", "LineRebdererAni"})
+    for (const char* type : {"EffectDelay", "EffectRendererAnimation", "NcCurveAnimation",
+                             "NcSpriteAnimation", "NcBillboard", "LineRebdererAni"})
         EXPECT_NE(vessa::TypeRegistry::Find(type), nullptr) << type;
     EXPECT_TRUE(vessa::FieldRegistry::Has(*vessa::TypeRegistry::Find("EffectDelay"), "targetList"));
     EXPECT_TRUE(vessa::FieldRegistry::Has(vessa::MeshRenderer::StaticType(), "m_Materials"));

@@ -90,22 +90,25 @@ const char* kFxJson = R"({
   "children": [{"name": "A"}, {"name": "B"}]
 })";
 
-const char* kShaderJson = R"({"name": "Fx/Additive", "properties": [{"name": "_TintColor", "type": "Color"}]})";
+const char* kShaderJson =
+    R"({"name": "Fx/Additive", "properties": [{"name": "_TintColor", "type": "Color"}]})";
 const char* kMaterialJson = R"({"shader": "Fx/Additive", "colors": {"_TintColor": [1, 1, 1, 0.5]}})";
-const char* kClipJson = R"({"frameRate": 30, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]})";
+const char* kClipJson =
+    R"({"frameRate": 30, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]})";
 const char* kMeshJson = R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "submeshes": [[0, 1, 2]]})";
 
 class TemplateValuesTest : public test::AssetTest {
 protected:
     void SetUp() override { RegisterFx(); }
     static std::vector<uint8_t> FxBundle(const std::string& templateJson) {
-        return BundleWriter::Write({{"fx/Burst", AssetKind::Template, test::Bytes(templateJson)},
-                                    {"shaders/Fx", AssetKind::Shader, test::Bytes(kShaderJson)},
-                                    {"fx/Glow", AssetKind::Material, test::Bytes(kMaterialJson)},
-                                    {"atlas", AssetKind::Texture, test::MakePng(2, 2, std::vector<uint8_t>(16, 255))},
-                                    {"anim/wave", AssetKind::AnimationClip, test::Bytes(kClipJson)},
-                                    {"meshes/tile", AssetKind::Mesh, test::Bytes(kMeshJson)}},
-                                   BundleCompression::Uncompressed);
+        return BundleWriter::Write(
+            {{"fx/Burst", AssetKind::Template, test::Bytes(templateJson)},
+             {"shaders/Fx", AssetKind::Shader, test::Bytes(kShaderJson)},
+             {"fx/Glow", AssetKind::Material, test::Bytes(kMaterialJson)},
+             {"atlas", AssetKind::Texture, test::MakePng(2, 2, std::vector<uint8_t>(16, 255))},
+             {"anim/wave", AssetKind::AnimationClip, test::Bytes(kClipJson)},
+             {"meshes/tile", AssetKind::Mesh, test::Bytes(kMeshJson)}},
+            BundleCompression::Uncompressed);
     }
 };
 
@@ -205,7 +208,8 @@ TEST_F(TemplateValuesTest, WriteReadsBackTheSameData) {
 TEST_F(TemplateValuesTest, FuzzSeedsReadAndRoundTrip) {
     namespace fs = std::filesystem;
     int count = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(VESSA_SOURCE_DIR) / "fuzz/corpus/fuzz_template_json")) {
+    for (const auto& e :
+         fs::directory_iterator(fs::path(VESSA_SOURCE_DIR) / "fuzz/corpus/fuzz_template_json")) {
         auto bytes = test::ReadFile(e.path());
         std::string error;
         auto node = TemplateJson::Parse(std::string(bytes.begin(), bytes.end()), &error);

@@ -35,14 +35,14 @@ TEST(AnimationCurve, WrapModesOutsideTheKeys) {
         float time, value;
     };
     const Case cases[] = {
-        {WrapMode::ClampForever, WrapMode::Loop, 3.5f, 0.25f},   // 1 + 0.5
-        {WrapMode::ClampForever, WrapMode::Loop, 5.0f, 0.0f},    // exactly two cycles on: the start
-        {WrapMode::ClampForever, WrapMode::Loop, 0.0f, 0.0f},    // before: clamped
-        {WrapMode::Loop, WrapMode::ClampForever, 0.5f, 0.75f},   // 2.5 one cycle back
+        {WrapMode::ClampForever, WrapMode::Loop, 3.5f, 0.25f},  // 1 + 0.5
+        {WrapMode::ClampForever, WrapMode::Loop, 5.0f, 0.0f},   // exactly two cycles on: the start
+        {WrapMode::ClampForever, WrapMode::Loop, 0.0f, 0.0f},   // before: clamped
+        {WrapMode::Loop, WrapMode::ClampForever, 0.5f, 0.75f},  // 2.5 one cycle back
         {WrapMode::Loop, WrapMode::ClampForever, 9.0f, 1.0f},
-        {WrapMode::PingPong, WrapMode::PingPong, 3.5f, 0.75f},   // mirrored: 3 - 0.5
-        {WrapMode::PingPong, WrapMode::PingPong, 5.5f, 0.25f},   // second cycle runs forward again
-        {WrapMode::PingPong, WrapMode::PingPong, 0.5f, 0.25f},   // mirrored before the start: 1 + 0.5
+        {WrapMode::PingPong, WrapMode::PingPong, 3.5f, 0.75f},  // mirrored: 3 - 0.5
+        {WrapMode::PingPong, WrapMode::PingPong, 5.5f, 0.25f},  // second cycle runs forward again
+        {WrapMode::PingPong, WrapMode::PingPong, 0.5f, 0.25f},  // mirrored before the start: 1 + 0.5
         {WrapMode::Once, WrapMode::Once, 7.0f, 1.0f},
         {WrapMode::Default, WrapMode::Default, -7.0f, 0.0f},
     };
