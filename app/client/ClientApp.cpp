@@ -10,6 +10,7 @@
 #include "bridges/DeviceStandIns.h"
 #include "bridges/ZtSDKInterface.h"
 #include "devtools/DevTools.h"
+#include "effects/EffectsRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputInjector.h"
 #include "engine/log/Debug.h"
@@ -71,6 +72,7 @@ void RegisterEngineTypes() {
     RegisterPostFxTypes();
     RegisterSceneRenderTypes();
     RegisterUiComponentTypes();
+    RegisterEffectTypes();
 }
 
 // The "render" slot: the screen effects first, then the scene rendering components.
@@ -79,11 +81,17 @@ void RegisterRender(lua::Registry& reg) {
     RegisterSceneRender(reg);
 }
 
+// The "ui" slot: the UI components, then the effect components.
+void RegisterUiSlot(lua::Registry& reg) {
+    RegisterUi(reg);
+    RegisterEffects(reg);
+}
+
 void FillRegistrationSlots() {
     LuaRegistrationList::SetSlot("engine", &lua::RegisterEngine);
     LuaRegistrationList::SetSlot("net.downloads", &RegisterDownloads);
     LuaRegistrationList::SetSlot("render", &RegisterRender);
-    LuaRegistrationList::SetSlot("ui", &RegisterUi);
+    LuaRegistrationList::SetSlot("ui", &RegisterUiSlot);
     LuaRegistrationList::SetSlot("bridges", &Game::Vek::RegisterBridges);
 }
 

@@ -12,10 +12,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/WrapMode.h"
 
 namespace vessa {
-
-enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 // Which transform property a curve drives; None for curves on anything else.
 enum class ClipTransformProperty : int8_t {

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetTracker.h"
 #include "engine/assets/AssetWorker.h"
 #include "engine/assets/BundleReader.h"
+#include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Shader.h"
 #include "engine/log/Debug.h"
 
@@ -160,6 +161,14 @@ Object* AssetBundle::LoadEntry(size_t index) {
     };
     Object* obj = AssetDecoder::Decode(e.kind, e.name, image_.data(e), resolve);
     if (!obj) return nullptr;
+    // A template's asset references resolve in this bundle for as long as it is loaded.
+    if (auto* t = dynamic_cast<GameObjectTemplate*>(obj)) {
+        t->set_assetResolver(
+            [bundle = Ref<AssetBundle>(this)](const std::string& name, const TypeInfo& type) {
+                AssetBundle* b = bundle.Get();
+                return b ? b->LoadDependency(name, type) : nullptr;
+            });
+    }
     // Decoding may have loaded dependencies, but never this entry again: no kind refers to its own.
     loaded_[index] = obj->GetInstanceID();
     AssetTracker::Track(obj);

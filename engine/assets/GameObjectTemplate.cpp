@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetKind.h"
 #include "engine/assets/TemplateJson.h"
 #include "engine/log/Debug.h"
 #include "engine/serialize/FieldRegistry.h"
@@ -30,6 +32,16 @@ public:
         if (ref.component.empty()) return go;
         return go->GetComponent(ref.component);
     }
+    const GameObjectTemplate::AssetResolver* assets = nullptr;
+    Object* ResolveAsset(const AssetPath& ref) const override {
+        auto kind = AssetKinds::FromName(ref.kind);
+        if (!kind) return nullptr;
+        const TypeInfo& type = AssetKinds::TypeOf(*kind);
+        if (ref.bundle.empty()) return assets && *assets ? (*assets)(ref.name, type) : nullptr;
+        for (AssetBundle* b : AssetBundle::GetAllLoadedAssetBundles())
+            if (b->name() == ref.bundle) return b->LoadAsset(ref.name, type);
+        return nullptr;
+    }
 };
 
 GameObject* Build(const TemplateNode& node, Transform* parent, const TreeContext& ctx,
@@ -47,7 +59,7 @@ GameObject* Build(const TemplateNode& node, Transform* parent, const TreeContext
         Component* c = go->AddComponent(tc.type);
         if (!c) continue;  // AddComponent logged why
         for (const auto& [field, value] : tc.fields) {
-            if (value.isReference()) {
+            if (value.containsReference()) {
                 refs.push_back({c, field, &value});
             } else {
                 FieldRegistry::Apply(*c, field, value, ctx);
@@ -85,6 +97,7 @@ GameObjectTemplate* GameObjectTemplate::FromJson(std::string_view json, std::str
 GameObject* GameObjectTemplate::Instantiate(Transform* parent, bool worldPositionStays) const {
     if (IsDestroyed()) return nullptr;
     TreeContext ctx;
+    ctx.assets = &assetResolver_;
     std::vector<PendingRef> refs;
     GameObject* root = Build(root_, nullptr, ctx, refs);
     root->set_name(root_.name + "(Clone)");

@@ -21,6 +21,7 @@ struct TemplateComponent {
         fields.emplace_back(std::move(field), std::move(value));
         return *this;
     }
+    bool operator==(const TemplateComponent&) const = default;
 };
 
 struct TemplateNode {
@@ -44,6 +45,7 @@ struct TemplateNode {
         components.push_back({std::move(typeName), {}});
         return components.back();
     }
+    bool operator==(const TemplateNode&) const = default;
 };
 
 }  // namespace vessa

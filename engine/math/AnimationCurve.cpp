@@ -21,9 +21,24 @@ size_t SegmentOf(const std::vector<Keyframe>& keys, float time) {
 
 }  // namespace
 
+float AnimationCurve::Wrap(float time) const {
+    const float start = keys_.front().time, end = keys_.back().time;
+    WrapMode mode = time < start ? preWrapMode : postWrapMode;
+    if (mode != WrapMode::Loop && mode != WrapMode::PingPong) return time;  // clamped by the caller
+    const double span = double(end) - start;
+    if (!(span > 0) || !std::isfinite(time)) return time;
+    double cycles = (double(time) - start) / span;
+    double whole = std::floor(cycles);
+    double frac = cycles - whole;  // 0 <= frac < 1
+    if (mode == WrapMode::PingPong && std::fmod(std::fabs(whole), 2.0) == 1.0) frac = 1.0 - frac;
+    // Looping lands exactly on the start at every cycle boundary; the mirror lands on the end.
+    return static_cast<float>(start + frac * span);
+}
+
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
     if (std::isnan(time)) return keys_.front().value;
+    if (keys_.size() >= 2 && (time < keys_.front().time || time > keys_.back().time)) time = Wrap(time);
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     size_t i = SegmentOf(keys_, time);

@@ -1,12 +1,15 @@
 // AnimationCurve: a float function of time given by keys, interpolated between neighbouring keys as a
-// cubic Hermite spline (the left key's outTangent, the right key's inTangent), and clamped outside the
-// keys: before the first key it is the first value, after the last the last value. Keys are kept
-// sorted by time, at most one per time; an empty curve evaluates to 0.
+// cubic Hermite spline (the left key's outTangent, the right key's inTangent). Outside the keys the
+// wrap modes decide: preWrapMode before the first key, postWrapMode after the last. Loop repeats the
+// keyed span, PingPong repeats it mirrored, every other mode (the default ClampForever, Once,
+// Default) holds the end key's value. Keys are kept sorted by time, at most one per time; an empty
+// curve evaluates to 0, a one-key curve is that key's value everywhere.
 #pragma once
 
 #include <vector>
 
 #include "engine/math/Keyframe.h"
+#include "engine/math/WrapMode.h"
 
 namespace vessa {
 
@@ -41,8 +44,16 @@ public:
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
     static AnimationCurve Constant(float timeStart, float timeEnd, float value);
 
+    WrapMode preWrapMode = WrapMode::ClampForever;
+    WrapMode postWrapMode = WrapMode::ClampForever;
+
+    // Same keys (bit for bit equal fields) and the same wrap modes.
+    bool operator==(const AnimationCurve&) const = default;
+
 private:
     float Slope(float time) const;
+    // time mapped into the keyed span by the wrap mode of its side (keys_.size() >= 2).
+    float Wrap(float time) const;
     int IndexOf(float time) const;
 
     std::vector<Keyframe> keys_;

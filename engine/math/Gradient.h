@@ -27,6 +27,8 @@ public:
 
     GradientMode mode = GradientMode::Blend;
 
+    bool operator==(const Gradient&) const = default;
+
 private:
     std::vector<GradientColorKey> colorKeys_;
     std::vector<GradientAlphaKey> alphaKeys_;

@@ -9,6 +9,8 @@ struct GradientAlphaKey {
 
     constexpr GradientAlphaKey() = default;
     constexpr GradientAlphaKey(float alpha_, float time_) : alpha(alpha_), time(time_) {}
+
+    constexpr bool operator==(const GradientAlphaKey&) const = default;
 };
 
 }  // namespace vessa

@@ -11,6 +11,8 @@ struct GradientColorKey {
 
     constexpr GradientColorKey() = default;
     constexpr GradientColorKey(const Color& color_, float time_) : color(color_), time(time_) {}
+
+    constexpr bool operator==(const GradientColorKey&) const = default;
 };
 
 }  // namespace vessa

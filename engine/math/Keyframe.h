@@ -15,6 +15,8 @@ struct Keyframe {
     constexpr Keyframe(float time_, float value_) : time(time_), value(value_) {}
     constexpr Keyframe(float time_, float value_, float inTangent_, float outTangent_)
         : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_) {}
+
+    constexpr bool operator==(const Keyframe&) const = default;
 };
 
 }  // namespace vessa

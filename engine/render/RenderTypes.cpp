@@ -33,8 +33,17 @@ void RefField(std::string name, void (T::*setter)(U*)) {
 }
 
 void RegisterRenderFields() {
-    // One material: the template format carries no list of references yet.
+    // One material, or every slot (a list of asset references; a null entry is an empty slot).
     RefField<Renderer, Material>("m_Material", &Renderer::set_sharedMaterial);
+    FieldRegistry::Register(Renderer::StaticType(), "m_Materials",
+                            [](Object& o, const FieldValue& v, const FieldContext& c) {
+                                std::vector<Ref<Material>> refs;
+                                if (!FieldCodec<std::vector<Ref<Material>>>::Read(v, refs, c)) return false;
+                                std::vector<Material*> slots;
+                                for (const auto& r : refs) slots.push_back(r.Get());
+                                static_cast<Renderer&>(o).set_sharedMaterials(slots);
+                                return true;
+                            });
     FieldRegistry::RegisterSetter<Renderer>("m_CastShadows", &Renderer::set_shadowCastingMode);
     FieldRegistry::RegisterSetter<Renderer>("m_ReceiveShadows", &Renderer::set_receiveShadows);
     FieldRegistry::RegisterSetter<Renderer>("m_LightProbeUsage", &Renderer::set_lightProbeUsage);

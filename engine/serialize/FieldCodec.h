@@ -2,17 +2,24 @@
 // member type has a FieldCodec<M>::Read that returns false (leaving the member unchanged) when the
 // value does not fit: a text for an int, a list of the wrong length, an integer out of range.
 // Supported: bool, integers and enums, float and double, std::string, Vector2/3/4, Quaternion,
-// Color, Color32, Rect, and Ref<U> to objects of the template (a reference to a game object fills a
-// component handle with that object's component of the handle's type).
+// Color, Color32, Rect, AnimationCurve, Gradient, Ref<U> to objects of the template (a reference to
+// a game object fills a component handle with that object's component of the handle's type) or to
+// assets (an asset reference), std::vector<E> and std::array<E, N> of any of these, and records:
+// structs that declare `using TemplateRecord = void;` and register their fields in RecordFields<T>.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/log/Debug.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 #include "engine/serialize/FieldValue.h"
@@ -25,6 +32,11 @@ public:
     virtual ~FieldContext() = default;
     // The object a reference names, or null when it names nothing.
     virtual Object* Resolve(const ObjectPath& ref) const = 0;
+    // The asset an asset reference names, of the kind it names; null when there is none.
+    virtual Object* ResolveAsset(const AssetPath& ref) const {
+        (void)ref;
+        return nullptr;
+    }
 };
 
 template <class M, class Enable = void>
@@ -198,9 +210,12 @@ struct FieldCodec<Ref<U>> {
             out = nullptr;
             return true;
         }
-        auto* ref = v.get_if<ObjectPath>();
-        if (!ref) return false;
-        Object* o = c.Resolve(*ref);
+        Object* o = nullptr;
+        if (auto* asset = v.get_if<AssetPath>()) {
+            o = c.ResolveAsset(*asset);
+        } else if (auto* ref = v.get_if<ObjectPath>()) {
+            o = c.Resolve(*ref);
+        }
         if (!o) return false;
         if (o->GetType().IsA(U::StaticType())) {
             out = static_cast<U*>(o);
@@ -215,6 +230,149 @@ struct FieldCodec<Ref<U>> {
             }
         }
         return false;
+    }
+};
+
+template <>
+struct FieldCodec<AnimationCurve> {
+    static bool Read(const FieldValue& v, AnimationCurve& out, const FieldContext&) {
+        auto* curve = v.get_if<AnimationCurve>();
+        if (!curve) return false;
+        out = *curve;
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Gradient> {
+    static bool Read(const FieldValue& v, Gradient& out, const FieldContext&) {
+        auto* g = v.get_if<Gradient>();
+        if (!g) return false;
+        out = *g;
+        return true;
+    }
+};
+
+template <class M>
+concept TemplateRecordType = requires {
+    typename M::TemplateRecord;
+};
+
+// The fields of one record type, by name (process-wide, like FieldRegistry; main thread only):
+//
+//     RecordFields<DelayData>::Register("DelayTime", &DelayData::DelayTime);
+//
+// A record value sets the named fields in order over the record's defaults; an unknown name or a
+// value that does not fit is logged and skipped, as a component's field would be.
+template <class T>
+class RecordFields {
+public:
+    using Setter = std::function<bool(T&, const FieldValue&, const FieldContext&)>;
+
+    template <class M>
+    static void Register(std::string name, M T::*member) {
+        Table()[std::move(name)] = [member](T& t, const FieldValue& v, const FieldContext& c) {
+            return FieldCodec<M>::Read(v, t.*member, c);
+        };
+    }
+    static void Register(std::string name, Setter setter) { Table()[std::move(name)] = std::move(setter); }
+    static bool Has(const std::string& name) { return Table().contains(name); }
+
+    static bool Read(const FieldRecord& record, T& out, const FieldContext& c) {
+        auto& table = Table();
+        for (const auto& [name, value] : record.fields) {
+            auto it = table.find(name);
+            if (it == table.end()) {
+                Debug::LogWarning("Record field '" + name + "' does not exist");
+                continue;
+            }
+            if (!it->second(out, value, c))
+                Debug::LogWarning("Record field '" + name + "' cannot take the " + value.kindName() +
+                                  " value given");
+        }
+        return true;
+    }
+
+private:
+    static std::map<std::string, Setter>& Table() {
+        static std::map<std::string, Setter> table;
+        return table;
+    }
+};
+
+template <TemplateRecordType M>
+struct FieldCodec<M> {
+    static bool Read(const FieldValue& v, M& out, const FieldContext& c) {
+        auto* r = v.get_if<FieldRecord>();
+        if (!r) return false;
+        M value{};
+        RecordFields<M>::Read(*r, value, c);
+        out = std::move(value);
+        return true;
+    }
+};
+
+namespace detail {
+// Reads the entries of a list value (numbers, or values of any kind) one by one into `put(i, value)`;
+// false when v is no list or an entry does not fit. A null entry of a list of records is an error of
+// the template: it is skipped with one log line for the list.
+template <class E, class Put>
+bool ReadEntries(const FieldValue& v, const FieldContext& c, size_t* count, Put&& put) {
+    if (auto* nums = v.get_if<std::vector<double>>()) {
+        *count = nums->size();
+        for (size_t i = 0; i < nums->size(); ++i) {
+            E e{};
+            if (!FieldCodec<E>::Read(FieldValue((*nums)[i]), e, c)) return false;
+            put(std::move(e));
+        }
+        return true;
+    }
+    auto* list = v.get_if<FieldList>();
+    if (!list) return false;
+    *count = list->items.size();
+    int skipped = 0;
+    for (const FieldValue& item : list->items) {
+        if constexpr (TemplateRecordType<E>) {
+            if (item.isNull()) {
+                ++skipped;
+                continue;
+            }
+        }
+        E e{};
+        if (!FieldCodec<E>::Read(item, e, c)) return false;
+        put(std::move(e));
+    }
+    if (skipped > 0)
+        Debug::LogWarning("A list of records holds " + std::to_string(skipped) + " null entr" +
+                          (skipped == 1 ? "y" : "ies") + "; skipped");
+    return true;
+}
+}  // namespace detail
+
+// A list of values: a list of numbers for numeric entries, else a list of any values.
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static bool Read(const FieldValue& v, std::vector<E>& out, const FieldContext& c) {
+        std::vector<E> result;
+        size_t count = 0;
+        if (!detail::ReadEntries<E>(v, c, &count, [&](E&& e) { result.push_back(std::move(e)); }))
+            return false;
+        out = std::move(result);
+        return true;
+    }
+};
+
+// A fixed-size array: a list of exactly N entries.
+template <class E, size_t N>
+struct FieldCodec<std::array<E, N>> {
+    static bool Read(const FieldValue& v, std::array<E, N>& out, const FieldContext& c) {
+        std::vector<E> result;
+        size_t count = 0;
+        if (!detail::ReadEntries<E>(v, c, &count, [&](E&& e) { result.push_back(std::move(e)); }))
+            return false;
+        if (result.size() != N) return false;
+        std::copy(result.begin(), result.end(), out.begin());
+        return true;
     }
 };
 

@@ -1,6 +1,6 @@
-// The client's wiring of the UI slot (the animation clip player and the text controls): after InstallFramework, a VM registered from
-// the registration list sees the clip player, the engine's clip class and the text controls, and templates can name
-// the components.
+// The client's wiring of the UI slot (the animation clip player, the text controls and the effect
+// components): after InstallFramework, a VM registered from the registration list sees the clip player, the
+// engine's clip class and the text controls, and templates can name the components.
 #include <gtest/gtest.h>
 
 #include "app/client/ClientApp.h"
@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/serialize/FieldRegistry.h"
 #include "lua/Binding.h"
 #include "script_api/idpool/CSGameIDPool.h"
 #include "script_runtime/LuaRegistrationList.h"
@@ -32,6 +33,27 @@ TEST(ClientRegistration, AnimationClipPlayerIsRegistered) {
     EXPECT_NE(vessa::TypeRegistry::Find("Animator"), nullptr);
     EXPECT_NE(vessa::TypeRegistry::Find("PlayableGenInfo"), nullptr);
     EXPECT_NE(vessa::TypeRegistry::Find("EmojiText"), nullptr);
+    state.Dispose();
+}
+
+// Guards the effect components on the client's path: their types and template fields are known, and
+// the "ui" slot gives scripts the quality control under Game.Plugin.
+TEST(ClientRegistration, EffectComponentsAreRegistered) {
+    vessa::client::ClientApp::InstallFramework();
+    lua::State state;
+    state.Start();
+    lua::Registry reg(state);
+    LuaRegistrationList::RunAll(reg);
+    auto r = state.DoString(
+        "local q = Game.Plugin.NcEffectQualityControl; return q ~= nil and q.UpdateAll ~= nil and "
+        "q.defaultQuality == 2");
+    ASSERT_FALSE(r.empty());
+    EXPECT_TRUE(r.front().AsBool());
+    for (const char* type : {"EffectDelay", "EffectRendererAnimation", "NcCurveAnimation",
+                             "NcSpriteAnimation", "NcBillboard", "LineRebdererAni"})
+        EXPECT_NE(vessa::TypeRegistry::Find(type), nullptr) << type;
+    EXPECT_TRUE(vessa::FieldRegistry::Has(*vessa::TypeRegistry::Find("EffectDelay"), "targetList"));
+    EXPECT_TRUE(vessa::FieldRegistry::Has(vessa::MeshRenderer::StaticType(), "m_Materials"));
     state.Dispose();
 }
 

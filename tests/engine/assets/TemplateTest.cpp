@@ -197,7 +197,7 @@ TEST_F(TemplateTest, MalformedJsonIsRefused) {
         R"({"name": 5})",
         R"({"components": [{"fields": {}}]})",
         R"({"components": [{"type": "Mover", "fields": {"m_Hp": {"x": 1}}}]})",
-        R"({"components": [{"type": "Mover", "fields": {"m_V": [1, "a"]}}]})",
+        R"({"components": [{"type": "Mover", "fields": {"m_V": [1, {"x": 1}]}}]})",
         R"({"position": [1, 2]})",
         R"({"layer": 40})",
         R"({"children": {}})",

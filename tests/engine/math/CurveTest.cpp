@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "MathTestUtil.h"
@@ -22,6 +23,47 @@ TEST(AnimationCurve, HitsKeysAndClampsOutside) {
     EXPECT_EQ(c.length(), 3);
     EXPECT_EQ(AnimationCurve().Evaluate(1), 0.0f);
     EXPECT_EQ(AnimationCurve({Keyframe(2, 7)}).Evaluate(0), 7.0f);
+}
+
+// Outside the keys each side follows its own wrap mode: Loop repeats the keyed span (cycle
+// boundaries land on the start value), PingPong mirrors every other cycle, and Once, Default and
+// ClampForever hold the end key. A span of zero length (one key) holds whatever the mode.
+TEST(AnimationCurve, WrapModesOutsideTheKeys) {
+    AnimationCurve line = AnimationCurve::Linear(1, 0, 3, 1);  // keyed span 1..3, value (t - 1) / 2
+    struct Case {
+        WrapMode pre, post;
+        float time, value;
+    };
+    const Case cases[] = {
+        {WrapMode::ClampForever, WrapMode::Loop, 3.5f, 0.25f},  // 1 + 0.5
+        {WrapMode::ClampForever, WrapMode::Loop, 5.0f, 0.0f},   // exactly two cycles on: the start
+        {WrapMode::ClampForever, WrapMode::Loop, 0.0f, 0.0f},   // before: clamped
+        {WrapMode::Loop, WrapMode::ClampForever, 0.5f, 0.75f},  // 2.5 one cycle back
+        {WrapMode::Loop, WrapMode::ClampForever, 9.0f, 1.0f},
+        {WrapMode::PingPong, WrapMode::PingPong, 3.5f, 0.75f},  // mirrored: 3 - 0.5
+        {WrapMode::PingPong, WrapMode::PingPong, 5.5f, 0.25f},  // second cycle runs forward again
+        {WrapMode::PingPong, WrapMode::PingPong, 0.5f, 0.25f},  // mirrored before the start: 1 + 0.5
+        {WrapMode::Once, WrapMode::Once, 7.0f, 1.0f},
+        {WrapMode::Default, WrapMode::Default, -7.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        AnimationCurve curve = line;
+        curve.preWrapMode = c.pre;
+        curve.postWrapMode = c.post;
+        EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-5f) << c.time;
+    }
+    AnimationCurve one({Keyframe(2, 7)});
+    one.postWrapMode = WrapMode::Loop;
+    EXPECT_EQ(one.Evaluate(10), 7.0f);
+    AnimationCurve huge = line;
+    huge.postWrapMode = WrapMode::Loop;
+    EXPECT_TRUE(std::isfinite(huge.Evaluate(kInf)));
+    EXPECT_TRUE(std::isfinite(huge.Evaluate(3e38f)));
+    // The wrap modes take part in equality, and a copy keeps them.
+    AnimationCurve copy = huge;
+    EXPECT_EQ(copy, huge);
+    copy.preWrapMode = WrapMode::PingPong;
+    EXPECT_FALSE(copy == huge);
 }
 
 // Between keys the value is the cubic Hermite blend, with tangents scaled by the segment's length:

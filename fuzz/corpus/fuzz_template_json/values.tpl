@@ -1,0 +1,1 @@
+{"name":"V","rotation":[0,0,0,1],"components":[{"type":"T","fields":{"a":[1,2,3],"b":[true,"x",null,[1,2]],"c":{"asset":"m","kind":"material","bundle":"b"},"d":{"fields":{"e":{"fields":{"f":{"ref":"","component":"T"}}}}},"g":{"curve":[],"preWrapMode":"Once"},"h":{"gradient":{}},"i":18446744073709551615,"j":-1.5e300}}]}
