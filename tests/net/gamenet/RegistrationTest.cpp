@@ -77,8 +77,9 @@ TEST_F(GameNetFixture, ByteBufferFromScripts) {
         "'\\255\\255\\255\\255\\255\\255\\255\\254\\0\\0\\0\\0\\0\\0\\0\\1')");
     EXPECT_TRUE(True("t:ReadString() == 'abc' and t:ReadString() == '\\239\\191\\189\\239\\191\\189z'"));
     EXPECT_TRUE(True("t:ReadString() == '\\195\\169' and t:ReadString() == '' and t.intReadIndex == 16"));
-    EXPECT_TRUE(True("(function() local v = t:ReadLong() return type(v) == 'userdata' and v == int64.new(-2) "
-                     "end)()"));
+    EXPECT_TRUE(
+        True("(function() local v = t:ReadLong() return type(v) == 'userdata' and v == int64.new(-2) "
+             "end)()"));
     EXPECT_TRUE(True("(function() local v = t:ReadLong() return tostring(v) == '1' and t.isReadEnd end)()"));
     Run("stream[1] = 9");
     EXPECT_TRUE(True("w:GetStreamBytes()[1] == 9")) << "the same array, not a copy";
