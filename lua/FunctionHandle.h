@@ -114,8 +114,14 @@ R FunctionHandle::Invoke(const A&... args) const {
     detail::TopGuard guard{f.L, f.base};
     (Stack<std::decay_t<A>>::Push(f.L, args), ...);
     Finish(f, static_cast<int>(sizeof...(A)), 1);
-    if (!Stack<D>::Is(f.L, -1)) WrongResult(f.L, Stack<D>::kName);
-    return Stack<D>::Get(f.L, -1);
+    if constexpr (std::is_same_v<D, double>) {
+        // The type test once (Get would repeat it), then the read.
+        if (lua_type(f.L, -1) != LUA_TNUMBER) WrongResult(f.L, Stack<D>::kName);
+        return lua_tonumber(f.L, -1);
+    } else {
+        if (!Stack<D>::Is(f.L, -1)) WrongResult(f.L, Stack<D>::kName);
+        return Stack<D>::Get(f.L, -1);
+    }
 }
 
 template <class... A>

@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kInt64 = "int64";
 constexpr const char* kUInt64 = "uint64";
+// The metatables are also kept under these addresses in the registry: every box made takes its
+// metatable from there with one lookup of a pointer, instead of a lookup by name (string cache,
+// compare, hash).
+char kInt64Key = 0, kUInt64Key = 0;  // only their addresses are used
 
 // One operand read as a mathematical integer (both kinds fit in 128 bits), or a float.
 struct Operand {
@@ -264,7 +268,7 @@ int NewUInt64(lua_State* L) {
 }
 
 template <class T>
-void MakeKind(lua_State* L, const char* name, lua_CFunction ctor) {
+void MakeKind(lua_State* L, const char* name, const void* key, lua_CFunction ctor) {
     const luaL_Reg meta[] = {{"__add", Arith<T, 0>},
                              {"__sub", Arith<T, 1>},
                              {"__mul", Arith<T, 2>},
@@ -284,6 +288,8 @@ void MakeKind(lua_State* L, const char* name, lua_CFunction ctor) {
                             {"equals", Equals},
                             {nullptr, nullptr}};
     luaL_newmetatable(L, name);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, key);
     luaL_setfuncs(L, meta, 0);
     luaL_newlib(L, lib);
     lua_pushvalue(L, -1);
@@ -299,13 +305,15 @@ void MakeKind(lua_State* L, const char* name, lua_CFunction ctor) {
 void PushInt64(lua_State* L, int64_t v) {
     auto* p = static_cast<int64_t*>(lua_newuserdata(L, sizeof(int64_t)));
     *p = v;
-    luaL_setmetatable(L, kInt64);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kInt64Key);
+    lua_setmetatable(L, -2);
 }
 
 void PushUInt64(lua_State* L, uint64_t v) {
     auto* p = static_cast<uint64_t*>(lua_newuserdata(L, sizeof(uint64_t)));
     *p = v;
-    luaL_setmetatable(L, kUInt64);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kUInt64Key);
+    lua_setmetatable(L, -2);
 }
 
 void PushUnsigned64(lua_State* L, uint64_t v) {
@@ -325,8 +333,8 @@ uint64_t* ToUInt64Box(lua_State* L, int idx) {
 }
 
 void OpenInt64(lua_State* L) {
-    MakeKind<int64_t>(L, kInt64, NewInt64);
-    MakeKind<uint64_t>(L, kUInt64, NewUInt64);
+    MakeKind<int64_t>(L, kInt64, &kInt64Key, NewInt64);
+    MakeKind<uint64_t>(L, kUInt64, &kUInt64Key, NewUInt64);
 }
 
 }  // namespace lua

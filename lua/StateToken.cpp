@@ -5,7 +5,7 @@
 namespace lua {
 
 StateToken::StateToken(lua_State* L, State* state)
-    : L_(L), state_(state), mainThread_(std::this_thread::get_id()) {}
+    : L_(L), state_(state), mainMark_(&tThreadMark) {}
 
 void StateToken::Unref(int ref) {
     if (ref == LUA_NOREF || ref == LUA_REFNIL) return;

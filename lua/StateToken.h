@@ -24,7 +24,9 @@ public:
     State* state() const { return state_; }
 
     bool alive() const { return alive_.load(std::memory_order_acquire); }
-    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // The address of a thread-local byte tells threads apart without a library call (every
+    // callback checks it).
+    bool OnMainThread() const { return &tThreadMark == mainMark_; }
 
     // Any thread. Frees a registry reference now on the main thread, queues it on any other; does
     // nothing once the VM is gone.
@@ -36,9 +38,11 @@ public:
     void Kill();
 
 private:
+    static inline thread_local char tThreadMark = 0;
+
     lua_State* L_;
     State* state_;
-    std::thread::id mainThread_;
+    const char* mainMark_;
     std::atomic<bool> alive_{true};
     std::mutex mu_;
     std::vector<int> pending_;

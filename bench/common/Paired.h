@@ -50,14 +50,22 @@ inline double ThreadCpuNs() {
     return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
 }
 
+// The monotonic wall clock in ns, for cases whose work is spread over processes, threads and the
+// device (downloads): there the thread's CPU time does not see the work.
+inline double WallNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
+
 // Runs a() and b() alternately `pairs` times (A B, B A, ...) after one untimed warm-up of each;
-// each run is timed in the thread's CPU time.
-template <class A, class B>
-PairedResult Paired(int pairs, A&& a, B&& b) {
-    auto time = [](auto& f) {
-        double t0 = ThreadCpuNs();
+// each run is timed by `clock` (ns).
+template <class Clock, class A, class B>
+PairedResult PairedOn(Clock&& clock, int pairs, A&& a, B&& b) {
+    auto time = [&clock](auto& f) {
+        double t0 = clock();
         f();
-        return ThreadCpuNs() - t0;
+        return clock() - t0;
     };
     a();
     b();
@@ -83,6 +91,12 @@ PairedResult Paired(int pairs, A&& a, B&& b) {
     r.bNs = Quantile(bs, 0.5);
     r.pairs = pairs;
     return r;
+}
+
+// The standard form: each run timed in the thread's CPU time.
+template <class A, class B>
+PairedResult Paired(int pairs, A&& a, B&& b) {
+    return PairedOn(ThreadCpuNs, pairs, a, b);
 }
 
 // One line of the summary: the goal, the figure (with its spread when it is a paired ratio), the

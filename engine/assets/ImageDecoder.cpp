@@ -64,13 +64,14 @@ std::optional<std::vector<uint8_t>> WithoutLeadingEmptyIdat(std::span<const uint
 }
 }  // namespace
 
-bool ImageDecoder::Probe(std::span<const uint8_t> bytes, int* width, int* height) {
+bool ImageDecoder::Probe(std::span<const uint8_t> bytes, int* width, int* height, int* channels) {
     if (!Fits(bytes)) return false;
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp)) return false;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels) return false;
     if (width) *width = w;
     if (height) *height = h;
+    if (channels) *channels = comp;
     return true;
 }
 

@@ -22,8 +22,10 @@ public:
     static constexpr int kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = int64_t(1) << 26;
 
-    // Size of a PNG or JPEG without decoding it; false for anything else.
-    static bool Probe(std::span<const uint8_t> bytes, int* width = nullptr, int* height = nullptr);
+    // Size (and channel count, as DecodedImage::sourceChannels) of a PNG or JPEG from its header,
+    // without decoding it; false for anything else.
+    static bool Probe(std::span<const uint8_t> bytes, int* width = nullptr, int* height = nullptr,
+                      int* channels = nullptr);
     static std::optional<DecodedImage> Decode(std::span<const uint8_t> bytes);
 };
 

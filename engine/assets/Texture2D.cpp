@@ -22,16 +22,28 @@ int Texture2D::MipCount(int w, int h, bool mipChain) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
+    auto take = [this](int width, int height, int channels) {
+        width_ = width;
+        height_ = height;
+        format_ = channels == 3 || channels == 1 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
+        mipmapCount_ = MipCount(width_, height_, mipChain_);
+    };
+    if (markNonReadable) {
+        // The pixels would be dropped at once (headless, nothing uploads them): the header gives
+        // everything that stays, so the image is not decoded.
+        int w = 0, h = 0, channels = 0;
+        if (!ImageDecoder::Probe(bytes, &w, &h, &channels)) return false;
+        take(w, h, channels);
+        readable_ = true;
+        Apply(true, true);
+        return true;
+    }
     auto img = ImageDecoder::Decode(bytes);
     if (!img) return false;
-    width_ = img->width;
-    height_ = img->height;
-    format_ =
-        img->sourceChannels == 3 || img->sourceChannels == 1 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
-    mipmapCount_ = MipCount(width_, height_, mipChain_);
+    take(img->width, img->height, img->sourceChannels);
     pixels_ = std::move(img->rgba);
     readable_ = true;
-    Apply(true, markNonReadable);
+    Apply(true, false);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // A 2D texture: a size, a pixel format and, while readable, its pixels in memory as RGBA32 (four
 // bytes a pixel, rows from the bottom), whatever the declared format. LoadImage decodes a PNG or
 // JPEG into it, replacing size and format (RGBA32 for PNG, RGB24 for JPEG); a bad image leaves the
-// texture as it was and returns false. Headless: Apply only records that the pixels were applied.
+// texture as it was and returns false. Headless: Apply only records that the pixels were applied,
+// so LoadImage marking the texture non-readable reads only the image's header (a body that is cut
+// or corrupt is not noticed then).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,10 @@
 #include "launcher/crypto/Md5.h"
 
+// The one-shot digest uses OpenSSL's own MD5 routine (marked deprecated in OpenSSL 3 in favour of
+// the EVP interface, and still part of it): see Md5::Of.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,12 +34,13 @@ void Md5::CtxDeleter::operator()(evp_md_ctx_st* ctx) const {
     EVP_MD_CTX_free(ctx);
 }
 
+// The first EVP digest of a process sets OpenSSL up (reads its configuration file, activates the
+// default provider, builds the method store: about 1.5 ms of CPU), which the start-up paid for two
+// digests of a few bytes. The direct routine is the same MD5 code without that set-up; the
+// incremental form below stays on EVP, its set-up shared with the ciphers and the transfers.
 Md5Digest Md5::Of(ByteView bytes) {
     Md5Digest digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-        throw std::bad_alloc();
-    }
+    MD5(bytes.data(), bytes.size(), digest.data());
     return digest;
 }
 

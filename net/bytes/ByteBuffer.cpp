@@ -230,7 +230,7 @@ bool ByteBuffer::PeekPrefix(int width, uint64_t* len) const {
     return true;
 }
 
-std::string ByteBuffer::ReadString() {
+std::string_view ByteBuffer::ReadStringBytes() {
     if (m_bufferTyep == NoneByteBufferType || !m_data) throw std::logic_error("ByteBuffer.ReadString: released");
     int width = PrefixWidth(WireSettings::intStringMaxLen);
     uint64_t len = 0;
@@ -247,8 +247,10 @@ std::string ByteBuffer::ReadString() {
     EnsureReadable(len, "ReadString");
     std::string_view raw(reinterpret_cast<const char*>(m_data->data() + m_readIndex), len);
     m_readIndex += static_cast<uint32_t>(len);
-    return vessa::Utf8::ReplaceInvalid(raw);
+    return raw;
 }
+
+std::string ByteBuffer::ReadString() { return vessa::Utf8::ReplaceInvalid(ReadStringBytes()); }
 
 vessa::ByteArray ByteBuffer::ReadBytes() {
     if (m_bufferTyep == NoneByteBufferType || !m_data) throw std::logic_error("ByteBuffer.ReadBytes: released");

@@ -63,6 +63,9 @@ public:
     double ReadDouble();
     double ReadUDouble();
     std::string ReadString();
+    // ReadString's bytes as they stand in the packet (before the UTF-8 repair): a view into the
+    // body, valid until the buffer is written to or released; empty on the same faults.
+    std::string_view ReadStringBytes();
     vessa::ByteArray ReadBytes();
     std::string ReadUInt64String();
     std::string ReadInt64String();

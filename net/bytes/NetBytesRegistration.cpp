@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "engine/text/Utf8.h"
 #include "lua/Binding.h"
 #include "net/bytes/ByteArrayHelper.h"
 #include "net/bytes/ByteBuffer.h"
@@ -88,6 +89,17 @@ void RegisterCodec(lua::Registry& reg) {
                       [](const ByteArray& a) { return ByteArrayHelper::ByteToString(a.shared()); });
 }
 
+// ReadString without a copy on the way: valid text is pushed straight from the packet, only text that
+// needs the UTF-8 repair goes through a string (kept for the push that follows at once).
+std::string_view ReadStringForScript(ByteBuffer& b) {
+    std::string_view raw = b.ReadStringBytes();
+    if (vessa::Utf8::IsValid(raw)) [[likely]]
+        return raw;
+    thread_local std::string repaired;
+    repaired = vessa::Utf8::ReplaceInvalid(raw);
+    return repaired;
+}
+
 void RegisterBuffer(lua::Registry& reg) {
     using B = ByteBuffer;
     reg.Class<B>("Game.Vek.ByteBuffer")
@@ -128,7 +140,7 @@ void RegisterBuffer(lua::Registry& reg) {
         .Method("ReadULong", &B::ReadULong)
         .Method("ReadDouble", &B::ReadDouble)
         .Method("ReadUDouble", &B::ReadUDouble)
-        .Method("ReadString", &B::ReadString)
+        .Method("ReadString", &ReadStringForScript)
         .Method("ReadBytes", [](B& b) { return Wrap(b.ReadBytes()); })
         .Method("ReadUInt64String", &B::ReadUInt64String)
         .Method("ReadInt64String", &B::ReadInt64String)

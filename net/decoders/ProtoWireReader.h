@@ -39,45 +39,9 @@ inline constexpr uint32_t kMaxEmptyElements = 1u << 16;
 
 enum class ReadResult { Ok, NoFit, Unknown };
 
-// True when `s` passes Utf8::ReplaceInvalid unchanged, so it can be pushed straight from the body.
+// True when the bytes pass Utf8::ReplaceInvalid unchanged, so they can be pushed straight from the body.
 inline bool IsValidUtf8(const uint8_t* p, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        // Eight ASCII bytes at a time.
-        while (i + 8 <= n) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            if (w & 0x8080808080808080ull) break;
-            i += 8;
-        }
-        if (i >= n) break;
-        uint8_t c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint8_t lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        if (p[i + 1] < lo || p[i + 1] > hi) return false;
-        for (size_t k = 2; k < len; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        i += len;
-    }
-    return true;
+    return vessa::Utf8::IsValid(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 // Pushes the bytes as a script string, replacing invalid UTF-8 as ByteBuffer.ReadString does.

@@ -84,15 +84,17 @@ void BM_FrameWithRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithRoutines);
 
-// A frame with 10,000 routines waiting one frame against 10,000 bare coroutine resumes, paired.
+// A frame with N routines waiting one frame against N bare coroutine resumes, paired. The goal is
+// at 10,000; 1,000 (whose frames and states stay in the core's cache) shows what the size costs.
 void BM_Paired_RoutineFrameVsBareResume(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     Player player(std::make_unique<ManualClock>());
     Time::set_fixedDeltaTime(1000.0f);
     Host* host = GameObject::Create("h")->AddComponent<Host>();
-    for (int i = 0; i < kCount; ++i) host->StartCoroutine(Forever());
+    for (int i = 0; i < count; ++i) host->StartCoroutine(Forever());
     player.Step(0.016);
     std::vector<Raw> items;
-    for (int i = 0; i < kCount; ++i) items.push_back(RawForever());
+    for (int i = 0; i < count; ++i) items.push_back(RawForever());
     vessa_bench::PairedResult r;
     for (auto _ : state)
         r = vessa_bench::Paired(vessa_bench::Pairs(300), [&] { player.Step(0.016); },
@@ -100,8 +102,14 @@ void BM_Paired_RoutineFrameVsBareResume(benchmark::State& state) {
                                     for (auto& raw : items) raw.h.resume();
                                 });
     for (auto& raw : items) raw.h.destroy();
-    vessa_bench::Report(state, r, kCount, "waiting routine per frame / bare C++20 coroutine resume", 3.0);
+    vessa_bench::Report(state, r, count, "waiting routine per frame / bare C++20 coroutine resume",
+                        count == kCount ? 3.0 : 0);
 }
-BENCHMARK(BM_Paired_RoutineFrameVsBareResume)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paired_RoutineFrameVsBareResume)
+    ->Arg(kCount)
+    ->Arg(kCount / 10)
+    ->ArgNames({"routines"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // ByteBuffer from Lua: writing and reading a 100-field mixed packet, per field, against a
 // registered method that does no work (the binding's floor for one call) and against Lua 5.3's own
 // string.pack / string.unpack of the same layout, all in one run. items_per_second counts fields.
+// The paired cases give the goals (the mixed reads and writes against the no-op method) and, without
+// a goal, the same pairing for 100 reads of each kind alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,7 +75,18 @@ std::string Chunks() {
         for (size_t at = nopp.find(from); at != std::string::npos; at = nopp.find(from, at + to.size()))
             nopp.replace(at, from.size(), to);
     }
-    return "ByteBuffer = Game.Vek.ByteBuffer\n" + write + read + nopWrite + nopRead + nopp + pack + unpack;
+    // One reader per kind over 100 values of that kind (the breakdown of the mixed figure).
+    std::string kinds;
+    for (const Kind& k : kKinds) {
+        kinds += std::string("do local w = ByteBuffer.New(1, 1024)\n for i = 1, 100 do w:") + k.writer + "(" +
+                 k.value + ") end\n packet_" + k.reader +
+                 " = ByteBuffer.New(1, w.intWriteIndex, w:GetStreamBytes())\nend\n";
+        kinds += std::string("function only_") + k.reader + "(b)\n b.intReadIndex = 0\n local v\n";
+        for (int i = 0; i < 100; ++i) kinds += std::string(" v = b:") + k.reader + "()\n";
+        kinds += " return v\nend\n";
+    }
+    return "ByteBuffer = Game.Vek.ByteBuffer\n" + write + read + nopWrite + nopRead + nopp + pack + unpack +
+           kinds;
 }
 
 struct Env {
@@ -178,7 +191,8 @@ void CallOnce(lua_State* L, const char* fn, const char* arg) {
     lua_settop(L, 0);
 }
 
-void PairedFields(benchmark::State& st, const char* fn, const char* arg, const char* nop, const char* goal) {
+void PairedFields(benchmark::State& st, const char* fn, const char* arg, const char* nop, const char* goal,
+                  double target = 1.3) {
     lua_State* L = E().state->L();
     lua_settop(L, 0);
     auto batch = [L](const char* f, const char* a) {
@@ -188,12 +202,21 @@ void PairedFields(benchmark::State& st, const char* fn, const char* arg, const c
     };
     vessa_bench::PairedResult r;
     for (auto _ : st) r = vessa_bench::Paired(vessa_bench::Pairs(300), batch(fn, arg), batch(nop, nullptr));
-    vessa_bench::Report(st, r, 20 * 100, goal, 1.3);
+    vessa_bench::Report(st, r, 20 * 100, goal, target);
 }
 
 void BM_Paired_ByteBufferReadVsNop(benchmark::State& st) {
     PairedFields(st, "read_buffer", "packet", "nop_read", "ByteBuffer read per field / no-op method");
 }
+// The same pairing for 100 reads of one kind (no goal): where the mixed figure's time goes.
+void BM_Paired_ByteBufferReadKindVsNop(benchmark::State& st) {
+    const Kind& k = kKinds[st.range(0)];
+    st.SetLabel(k.reader);
+    const std::string fn = std::string("only_") + k.reader, arg = std::string("packet_") + k.reader;
+    PairedFields(st, fn.c_str(), arg.c_str(), "nop_read", "", 0);
+}
+BENCHMARK(BM_Paired_ByteBufferReadKindVsNop)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Paired_ByteBufferWriteVsNop(benchmark::State& st) {
     E().state->DoString("function write_release() write_buffer():Release() end");
     PairedFields(st, "write_release", nullptr, "nop_write", "ByteBuffer write per field / no-op method");

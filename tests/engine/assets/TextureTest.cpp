@@ -110,6 +110,25 @@ TEST_F(TextureTest, NonReadableDropsPixels) {
     EXPECT_TRUE(tex.GetRawTextureData().empty());
     EXPECT_EQ(tex.width(), 3);
     EXPECT_EQ(tex.GetPixel32(0, 0).a, 0);
+    // Read from the header alone, a non-readable texture ends as the decoding path leaves one (size,
+    // format, mip count); bytes that are no image still leave it as it was.
+    std::vector<uint8_t> rgb(5 * 3 * 3, 90);
+    for (const auto& image : {test::MakePng(3, 2, TopDownPixels()), test::MakeJpeg(5, 3, rgb)}) {
+        Texture2D decoded(2, 2, TextureFormat::ASTC_RGBA_4x4, true);
+        Texture2D probed(2, 2, TextureFormat::ASTC_RGBA_4x4, true);
+        ASSERT_TRUE(decoded.LoadImage(image, false));
+        decoded.Apply(true, true);
+        ASSERT_TRUE(probed.LoadImage(image, true));
+        EXPECT_EQ(probed.width(), decoded.width());
+        EXPECT_EQ(probed.height(), decoded.height());
+        EXPECT_EQ(probed.format(), decoded.format());
+        EXPECT_EQ(probed.mipmapCount(), decoded.mipmapCount());
+        EXPECT_FALSE(probed.isReadable());
+    }
+    Texture2D kept(2, 2, TextureFormat::ASTC_RGBA_4x4, false);
+    EXPECT_FALSE(kept.LoadImage(test::Bytes("nope"), true));
+    EXPECT_EQ(kept.format(), TextureFormat::ASTC_RGBA_4x4);
+    EXPECT_EQ(kept.width(), 2);
 }
 
 // Guards against bundle textures not being decoded (or decoded under the wrong name).

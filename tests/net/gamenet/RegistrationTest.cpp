@@ -72,6 +72,15 @@ TEST_F(GameNetFixture, ByteBufferFromScripts) {
     EXPECT_TRUE(True("r:CanReadShort() and r:ReadShort() == 25187 and r.isReadEnd"));
     EXPECT_TRUE(True("r:ReadInt() == 0")) << "a read past the end gives 0";
     EXPECT_TRUE(True("Game.Vek.ByteBuffer.New(1, 2, '\\0\\2'):ReadBytes():AsString() == ''"));
+    // Texts reach scripts straight from the packet when valid, repaired when not; 64-bit reads are boxes.
+    Run("t = Game.Vek.ByteBuffer.New(8, 32, '\\0\\3abc\\0\\3\\195\\255z\\0\\2\\195\\169\\0\\0' .. "
+        "'\\255\\255\\255\\255\\255\\255\\255\\254\\0\\0\\0\\0\\0\\0\\0\\1')");
+    EXPECT_TRUE(True("t:ReadString() == 'abc' and t:ReadString() == '\\239\\191\\189\\239\\191\\189z'"));
+    EXPECT_TRUE(True("t:ReadString() == '\\195\\169' and t:ReadString() == '' and t.intReadIndex == 16"));
+    EXPECT_TRUE(
+        True("(function() local v = t:ReadLong() return type(v) == 'userdata' and v == int64.new(-2) "
+             "end)()"));
+    EXPECT_TRUE(True("(function() local v = t:ReadLong() return tostring(v) == '1' and t.isReadEnd end)()"));
     Run("stream[1] = 9");
     EXPECT_TRUE(True("w:GetStreamBytes()[1] == 9")) << "the same array, not a copy";
     Run("w:Release()");
