@@ -145,20 +145,28 @@ TEST_F(DistanceCullTest, ReleaseRestoresAuthoredFlags) {
 }
 
 // Guards against a release racing an unfinished collection: the collection's later frames would
-// cull children after the release reached them. The disable stops it first.
+// cull children after the release reached them (plainly so after an immediate release). The disable
+// stops it first.
 TEST_F(DistanceCullTest, DisableDuringUnfinishedCollection) {
-    auto* root = GameObject::Create("Root");
-    auto kids = Children(root, 120, 50);
-    auto* p = root->AddComponent<DynamicCullChildParent>();
-    p->SetRole(role);
-    p->EnableChildCull();
-    EXPECT_EQ(Active(kids), 120 - 51);
-    p->DisableChildCull();
-    Frames(4);
-    EXPECT_EQ(Active(kids), 120);
-    EXPECT_EQ(p->runningWalks(), 0u);
-    Frames(40);  // no checks after the release
-    EXPECT_EQ(Active(kids), 120);
+    for (bool immediate : {false, true}) {
+        auto* root = GameObject::Create("Root");
+        auto kids = Children(root, 120, 50);
+        auto* p = root->AddComponent<DynamicCullChildParent>();
+        p->SetRole(role);
+        p->EnableChildCull();
+        EXPECT_EQ(Active(kids), 120 - 51);
+        if (immediate) {
+            p->DisableChildCullImmediate();
+        } else {
+            p->DisableChildCull();
+        }
+        Frames(4);
+        EXPECT_EQ(Active(kids), 120) << immediate;
+        EXPECT_EQ(p->runningWalks(), 0u);
+        Frames(40);  // no checks after the release
+        EXPECT_EQ(Active(kids), 120);
+        vessa::Object::DestroyImmediate(root);
+    }
 }
 
 // Guards against role changes reaching members outside a collection, and against renderer groups

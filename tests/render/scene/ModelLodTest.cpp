@@ -157,6 +157,7 @@ TEST_F(ModelLodTest, BudgetAndOneRoutineAfterDisableEnable) {
     ASSERT_EQ(far(), 20);
     mgr->set_enabled(false);
     mgr->set_enabled(true);
+    Frames(40);  // past a second routine's first wait, were there one
     for (auto* v : vs) v->transform()->set_position({0, 0, 5});
     Frames(1);
     const int first = 20 - far();
