@@ -1,8 +1,9 @@
 // bench_scene_lod: the per-frame cost of the level-of-detail walks as the scene grows.
 // - BM_ScenePassFrame/N: one frame while the scene LOD driver's pass runs over N LodVolumes (the
 //   camera moves every frame, so a pass is always under way; it handles step + 1 = 6 indexes a
-//   frame). BM_SceneStillFrame/N is the same frame with a still camera (no pass): the difference is
-//   the driver's own cost, which must not grow with N.
+//   frame). BM_SceneStillFrame/N is the same frame with a still camera (no pass at all): the
+//   difference is the driver's own cost, which must not grow with N. Both include the engine's
+//   per-frame visit of every LodVolume (their fade step), which does grow with N.
 // - BM_ModelPassFrame: one frame of the model LOD manager over 5,000 model volumes with a moving
 //   camera (6 recomputations a frame).
 // - BM_CollectImmediate: EnableChildCullImmediate over 10,000 children; BM_CollectSpreadFrame: one
@@ -59,6 +60,10 @@ void ScenePassFrame(benchmark::State& state, bool moving) {
         m->lodMat2 = mat;
         v->lodMaterials.emplace_back(m);
         driver->lodVolumes.emplace_back(v);
+    }
+    if (!moving) {  // the pose the first check sees: no pass ever runs
+        driver->m_LastCameraPosition = camGo->transform()->position();
+        driver->m_LastCameraRotation = camGo->transform()->rotation();
     }
     for (int i = 0; i < 40; ++i) player->Step(1.0 / 30);  // past the routine's first wait
     float y = 0;
