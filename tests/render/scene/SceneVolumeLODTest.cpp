@@ -10,9 +10,11 @@
 
 #include "engine/assets/RenderLedger.h"
 #include "engine/assets/Shader.h"
+#include "render/scene/GrassInstanceVolume.h"
 #include "render/scene/LodMaterial.h"
 #include "render/scene/LodVolume.h"
 #include "render/scene/SceneVolumeChild.h"
+#include "render/scene/SplashInstanceVolume.h"
 #include "tests/render/scene/SceneLodTestUtil.h"
 
 namespace {
@@ -276,6 +278,56 @@ TEST_F(SceneVolumeLODTest, UpdateChildDataMerges) {
     EXPECT_EQ(driver->lodVolumes[1].Get(), other);
     driver->UpdateChildData();
     EXPECT_EQ(driver->lodVolumes.size(), 3u);
+}
+
+// Guards against the grass sets and splashes being evaluated the wrong way: dense grass gets the
+// frustum (out of view it records level 2 and draws nothing), low grass and splashes get no planes
+// and draw out of view too; UpdateGrassRoot switches the sets by their parent objects and forces a
+// pass; splashes switched on wait for the next camera move.
+TEST_F(SceneVolumeLODTest, GrassSetsAndSplashes) {
+    camera->transform()->set_position({0, 1, 0});
+    auto grass = [](const char* parent, float z) {
+        auto* root = vessa::GameObject::Find(parent);
+        if (!root) root = GameObject::Create(parent);
+        auto* go = GameObject::Create("G");
+        go->transform()->SetParent(root->transform(), false);
+        go->transform()->set_position({0, 1, z});
+        auto* g = go->AddComponent<GrassInstanceVolume>();
+        g->size = 20;
+        g->bounds = vessa::Bounds({0, 1, z}, {2, 2, 2});
+        return g;
+    };
+    auto* inView = grass("Dense", 10);
+    auto* behind = grass("Dense", -10);
+    auto* low = grass("Low", -10);
+    driver->grassInstanceVolumes = {inView, behind};
+    driver->grassInstanceLowVolumes = {low};
+    auto* splash = GameObject::Create("S")->AddComponent<SplashInstanceVolume>();
+    splash->transform()->set_position({0, 1, -10});
+    splash->size = 20;
+    driver->splashInstanceVolumes = {splash};
+    driver->UpdateGrassRoot();
+    EXPECT_FALSE(GameObject::Find("Low"));  // deactivated: Find sees active objects only
+    Frames(45);
+    EXPECT_TRUE(inView->drawInstanced);
+    EXPECT_EQ(inView->lastLod, 0);
+    EXPECT_FALSE(behind->drawInstanced);
+    EXPECT_EQ(behind->lastLod, 2);
+    EXPECT_FALSE(splash->drawInstanced);  // splashes are off
+
+    driver->UpdateSplashShow(true);
+    Frames(5);
+    EXPECT_FALSE(splash->drawInstanced);  // the camera stood still
+
+    driver->showGrass = false;
+    driver->UpdateGrassRoot();  // forces a pass: the low set is evaluated without planes
+    EXPECT_FALSE(inView->drawInstanced);
+    EXPECT_TRUE(low->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(inView->gameObject()->activeInHierarchy());
+    Frames(2);
+    EXPECT_TRUE(low->drawInstanced);
+    EXPECT_EQ(low->lastLod, 0);
+    EXPECT_TRUE(splash->drawInstanced);  // this pass evaluated the splashes too
 }
 
 }  // namespace
