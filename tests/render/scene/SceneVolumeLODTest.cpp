@@ -330,4 +330,27 @@ TEST_F(SceneVolumeLODTest, GrassSetsAndSplashes) {
     EXPECT_TRUE(splash->drawInstanced);  // this pass evaluated the splashes too
 }
 
+// Guards against a fade that resumes from where the last one was: going to level 2 and back before
+// 1.0 s restarts as a fade in from 0; a change between levels 0 and 1 during a fade applies the level
+// at once and gives the copy back.
+TEST_F(SceneVolumeLODTest, FadesRestartAndStopOnZeroOneChanges) {
+    Entry e = AddVolume(5, true);
+    driver->lodVolumes.clear();  // driven by hand here, not by the pass
+    e.volume->sceneLod = driver;
+    e.volume->isFirst = false;
+    e.volume->SetLODS(2);
+    Frames(6);
+    ASSERT_TRUE(e.material->crossMaterial);
+    EXPECT_FLOAT_EQ(Fade(e), 0.5f);
+    e.volume->SetLODS(0);
+    EXPECT_EQ(e.volume->crossMode, LodVolume::CrossMode::FadeIn);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Fade(e), 0.1f);  // from 0 again
+    e.volume->SetLODS(1);
+    EXPECT_EQ(e.volume->crossMode, LodVolume::CrossMode::None);
+    EXPECT_FALSE(e.material->crossMaterial);
+    EXPECT_EQ(e.renderer->sharedMaterial(), far_);
+    EXPECT_EQ(driver->pooledCount(), 1u);
+}
+
 }  // namespace
