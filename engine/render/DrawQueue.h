@@ -33,10 +33,10 @@ struct QueuedDraw {
     int layer = 0;
     int cameraId = 0;                                  // 0: every camera
     std::vector<Matrix4x4> matrices;                   // one for DrawMesh
-    ShadowCastingMode castShadows = ShadowCastingMode::On;
-    bool receiveShadows = true;
     std::shared_ptr<const MaterialSnapshot> material;  // Full only
     ShaderValues propertyBlock;
+    ShadowCastingMode castShadows = ShadowCastingMode::On;  // instanced draws
+    bool receiveShadows = true;
 };
 
 class DrawQueue {

@@ -21,7 +21,9 @@ public:
     void SetMatrix(int id, const Matrix4x4& m) { values_[id] = m; }
     void SetTexture(int id, Texture* t) { values_[id] = TextureBinding::Of(t); }
     // Per-instance arrays of an instanced draw.
-    void SetFloatArray(int id, std::span<const float> v) { values_[id] = std::vector<float>(v.begin(), v.end()); }
+    void SetFloatArray(int id, std::span<const float> v) {
+        values_[id] = std::vector<float>(v.begin(), v.end());
+    }
     void SetVectorArray(int id, std::span<const Vector4> v) {
         values_[id] = std::vector<Vector4>(v.begin(), v.end());
     }
@@ -31,7 +33,9 @@ public:
     void SetVector(std::string_view n, const Vector4& v) { SetVector(Shader::PropertyToID(n), v); }
     void SetMatrix(std::string_view n, const Matrix4x4& m) { SetMatrix(Shader::PropertyToID(n), m); }
     void SetTexture(std::string_view n, Texture* t) { SetTexture(Shader::PropertyToID(n), t); }
-    void SetFloatArray(std::string_view n, std::span<const float> v) { SetFloatArray(Shader::PropertyToID(n), v); }
+    void SetFloatArray(std::string_view n, std::span<const float> v) {
+        SetFloatArray(Shader::PropertyToID(n), v);
+    }
     void SetVectorArray(std::string_view n, std::span<const Vector4> v) {
         SetVectorArray(Shader::PropertyToID(n), v);
     }

@@ -35,7 +35,9 @@ public:
     std::vector<vessa::Ref<Member>> childList;
 
     void SetRole(vessa::GameObject* obj) { role = obj; }
-    void SetRoleByID(int instanceID) { role = Game::Vek::CSGameIDPool::Instance().GetGameObjectLazy(instanceID); }
+    void SetRoleByID(int instanceID) {
+        role = Game::Vek::CSGameIDPool::Instance().GetGameObjectLazy(instanceID);
+    }
 
     void EnableChildren(bool immediate) {
         bEnable = true;

@@ -21,8 +21,8 @@ class DistanceMember : public vessa::Behaviour {
     VESSA_OBJECT(DistanceMember, vessa::Behaviour)
 public:
     vessa::Ref<vessa::GameObject> role;
-    float checkTime = 1;  // copied from the parent; not used by the member
-    float distance = 30;  // cullDistance, or farDistance for the far family
+    float checkTime = 1;                 // copied from the parent; not used by the member
+    float distance = 30;                 // cullDistance, or farDistance for the far family
     vessa::Ref<vessa::Renderer> render;  // renderer members only
 
     // Shows or hides the member by its distance to the role; nothing while switched off or
@@ -34,11 +34,12 @@ public:
         if constexpr (ForRenderer) {
             vessa::Renderer* rend = render.Get();
             if (!rend) return;
-            rend->set_enabled(Shows(vessa::Vector3::Distance(r->transform()->position(),
-                                                              rend->transform()->position())));
+            rend->set_enabled(
+                Shows(vessa::Vector3::Distance(r->transform()->position(), rend->transform()->position())));
         } else {
             vessa::GameObject* go = gameObject();
-            bool show = Shows(vessa::Vector3::Distance(r->transform()->position(), go->transform()->position()));
+            bool show =
+                Shows(vessa::Vector3::Distance(r->transform()->position(), go->transform()->position()));
             if (show != go->activeSelf()) go->SetActive(show);
         }
     }

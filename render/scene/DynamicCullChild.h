@@ -1,4 +1,5 @@
-// Game.Vek.DynamicCullChild: an object member of the cull family: its object is active while the role is at most `cullDistance` away. See DistanceMember.
+// Game.Vek.DynamicCullChild: an object member of the cull family: its object is active while the role is at
+// most `cullDistance` away. See DistanceMember.
 #pragma once
 
 #include "render/scene/DistanceMember.h"

@@ -1,4 +1,5 @@
-// Game.Vek.DynamicCullChildParent: the object group of the cull family: shows each child object (down to `maxDepth` levels) while the role is at most `cullDistance` away. See DistanceGroup.
+// Game.Vek.DynamicCullChildParent: the object group of the cull family: shows each child object (down to
+// `maxDepth` levels) while the role is at most `cullDistance` away. See DistanceGroup.
 #pragma once
 
 #include "render/scene/DistanceGroup.h"

@@ -1,4 +1,5 @@
-// Game.Vek.DynamicCullObject: a renderer member of the cull family: its renderer is on while the role is at most `cullDistance` away. See DistanceMember.
+// Game.Vek.DynamicCullObject: a renderer member of the cull family: its renderer is on while the role is at
+// most `cullDistance` away. See DistanceMember.
 #pragma once
 
 #include "render/scene/DistanceMember.h"

@@ -1,4 +1,5 @@
-// Game.Vek.DynamicCullParent: the renderer group of the cull family: switches every renderer below it on while the role is at most `cullDistance` away. See DistanceGroup.
+// Game.Vek.DynamicCullParent: the renderer group of the cull family: switches every renderer below it on
+// while the role is at most `cullDistance` away. See DistanceGroup.
 #pragma once
 
 #include "render/scene/DistanceGroup.h"

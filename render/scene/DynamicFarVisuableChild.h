@@ -1,4 +1,5 @@
-// Game.Vek.DynamicFarVisuableChild: an object member of the far-visible family: its object is active while the role is at least `farDistance` away. See DistanceMember.
+// Game.Vek.DynamicFarVisuableChild: an object member of the far-visible family: its object is active while
+// the role is at least `farDistance` away. See DistanceMember.
 #pragma once
 
 #include "render/scene/DistanceMember.h"

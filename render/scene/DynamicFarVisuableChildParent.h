@@ -1,4 +1,5 @@
-// Game.Vek.DynamicFarVisuableChildParent: the object group of the far-visible family: shows each child object (down to `maxDepth` levels) while the role is at least `farDistance` away. See DistanceGroup.
+// Game.Vek.DynamicFarVisuableChildParent: the object group of the far-visible family: shows each child object
+// (down to `maxDepth` levels) while the role is at least `farDistance` away. See DistanceGroup.
 #pragma once
 
 #include "render/scene/DistanceGroup.h"

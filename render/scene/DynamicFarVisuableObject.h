@@ -1,4 +1,5 @@
-// Game.Vek.DynamicFarVisuableObject: a renderer member of the far-visible family: its renderer is on while the role is at least `farDistance` away. See DistanceMember.
+// Game.Vek.DynamicFarVisuableObject: a renderer member of the far-visible family: its renderer is on while
+// the role is at least `farDistance` away. See DistanceMember.
 #pragma once
 
 #include "render/scene/DistanceMember.h"

@@ -1,4 +1,5 @@
-// Game.Vek.DynamicFarVisuableParent: the renderer group of the far-visible family: switches every renderer below it on while the role is at least `farDistance` away. See DistanceGroup.
+// Game.Vek.DynamicFarVisuableParent: the renderer group of the far-visible family: switches every renderer
+// below it on while the role is at least `farDistance` away. See DistanceGroup.
 #pragma once
 
 #include "render/scene/DistanceGroup.h"

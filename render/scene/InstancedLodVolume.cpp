@@ -42,13 +42,14 @@ std::vector<InstancedLodVolume::Chunk> InstancedLodVolume::Chunks() const {
     return out;
 }
 
-void InstancedLodVolume::DrawAll(vessa::Mesh* mesh, vessa::Material* material, vessa::ShadowCastingMode mode) {
+void InstancedLodVolume::DrawAll(vessa::Mesh* mesh, vessa::Material* material,
+                                 vessa::ShadowCastingMode mode) {
     if (chunkMatrices_.empty()) {
-        vessa::DrawQueue::DrawMeshInstanced(mesh, 0, material, matrices, block ? &*block : nullptr, 0, nullptr,
-                                            mode, true);
+        vessa::DrawQueue::DrawMeshInstanced(mesh, 0, material, matrices, block ? &*block : nullptr, 0,
+                                            nullptr, mode, true);
         return;
     }
     for (size_t i = 0; i < chunkMatrices_.size(); ++i)
-        vessa::DrawQueue::DrawMeshInstanced(mesh, 0, material, chunkMatrices_[i], &chunkBlocks_[i], 0, nullptr,
-                                            mode, true);
+        vessa::DrawQueue::DrawMeshInstanced(mesh, 0, material, chunkMatrices_[i], &chunkBlocks_[i], 0,
+                                            nullptr, mode, true);
 }

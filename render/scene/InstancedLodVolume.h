@@ -42,8 +42,12 @@ public:
     void set_Size(float v) { size = v; }
     const vessa::Bounds& Bounds() const { return bounds; }
     void set_Bounds(const vessa::Bounds& b) { bounds = b; }
-    const std::vector<float>& ScreenRelativeTransitionHeight() const { return screenRelativeTransitionHeight; }
-    void set_ScreenRelativeTransitionHeight(std::vector<float> v) { screenRelativeTransitionHeight = std::move(v); }
+    const std::vector<float>& ScreenRelativeTransitionHeight() const {
+        return screenRelativeTransitionHeight;
+    }
+    void set_ScreenRelativeTransitionHeight(std::vector<float> v) {
+        screenRelativeTransitionHeight = std::move(v);
+    }
 
     // Takes the level the driver computed. Planes (the camera's six frustum planes, dense grass
     // only) make a level of 0 or 1 count only while the box touches the view.

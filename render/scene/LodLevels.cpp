@@ -9,7 +9,8 @@ int LodLevels::Level(std::span<const float> thresholds, int maxLod, float relati
     return maxLod;
 }
 
-float LodLevels::SceneRelativeHeight(float size, float maxSize, float distance, float lodBias, float halfAngle) {
+float LodLevels::SceneRelativeHeight(float size, float maxSize, float distance, float lodBias,
+                                     float halfAngle) {
     // std::clamp would keep a NaN size; the result is NaN either way and gives the maximum level.
     float s = std::clamp(size, 10.0f, maxSize);
     return s * 0.5f / ((distance / lodBias) * halfAngle);

@@ -16,7 +16,8 @@ public:
     // First index i with relativeHeight >= thresholds[i]; maxLod when there is none.
     static int Level(std::span<const float> thresholds, int maxLod, float relativeHeight);
     // clamp(size, 10, maxSize) * 0.5 / ((distance / lodBias) * halfAngle).
-    static float SceneRelativeHeight(float size, float maxSize, float distance, float lodBias, float halfAngle);
+    static float SceneRelativeHeight(float size, float maxSize, float distance, float lodBias,
+                                     float halfAngle);
     // minDistance * lodBias * size / distance, written as the model manager has it:
     // minDistance / (distance / (lodBias * size)).
     static float ModelRelativeHeight(float minDistance, float size, float distance, float lodBias);

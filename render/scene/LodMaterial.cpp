@@ -31,30 +31,30 @@ void LodMaterial::SetMaterialLod(int lodLevel) {
     if (!r || lodLevel < 0) return;
     vessa::MeshFilter* filter = meshFilter.Get();
     switch (lodLevel) {
-    case 0:
-        if (!lodMat1) return;
-        r->set_enabled(true);
-        if (lodMesh1 && filter) filter->set_sharedMesh(lodMesh1.Get());
-        r->set_sharedMaterial(lodMat1.Get());
-        return;
-    case 1:
-        if (!lodMat2) return;
-        r->set_enabled(true);
-        if (lodMesh2 && filter) filter->set_sharedMesh(lodMesh2.Get());
-        r->set_sharedMaterial(lodMat2.Get());
-        return;
-    case 2:
-        if (!lodMat2) return;
-        if (lodMesh3 && filter) {
+        case 0:
+            if (!lodMat1) return;
             r->set_enabled(true);
-            filter->set_sharedMesh(lodMesh3.Get());
+            if (lodMesh1 && filter) filter->set_sharedMesh(lodMesh1.Get());
+            r->set_sharedMaterial(lodMat1.Get());
+            return;
+        case 1:
+            if (!lodMat2) return;
+            r->set_enabled(true);
+            if (lodMesh2 && filter) filter->set_sharedMesh(lodMesh2.Get());
             r->set_sharedMaterial(lodMat2.Get());
-        } else {
+            return;
+        case 2:
+            if (!lodMat2) return;
+            if (lodMesh3 && filter) {
+                r->set_enabled(true);
+                filter->set_sharedMesh(lodMesh3.Get());
+                r->set_sharedMaterial(lodMat2.Get());
+            } else {
+                r->set_enabled(false);
+            }
+            return;
+        default:
             r->set_enabled(false);
-        }
-        return;
-    default:
-        r->set_enabled(false);
     }
 }
 

@@ -45,10 +45,11 @@ void RegisterSceneVolumeLOD(lua::Registry& reg) {
         .Method("UpdateGrassRoot", &S::UpdateGrassRoot)
         .Method("UpdateSplashShow", &S::UpdateSplashShow)
         .Method("UpdateChildData", &S::UpdateChildData)
-        .Method("SpawnMaterial",
-                [](S& s, vessa::Material* base) {
-                    return s.SpawnMaterial(const_cast<vessa::Material*>(Need(base, "SpawnMaterial: baseMat")));
-                })
+        .Method(
+            "SpawnMaterial",
+            [](S& s, vessa::Material* base) {
+                return s.SpawnMaterial(const_cast<vessa::Material*>(Need(base, "SpawnMaterial: baseMat")));
+            })
         .Method("DespawnMaterial",
                 [](S& s, vessa::Material* base, vessa::Material* copy) {
                     Need(base, "DespawnMaterial: baseMat");
@@ -57,8 +58,8 @@ void RegisterSceneVolumeLOD(lua::Registry& reg) {
                 })
         .StaticMethod("GetCurrentLOD",
                       [](const LodVolume* v, Objects cam, float halfAngle) {
-                          return S::GetCurrentLOD(Need(v, "GetCurrentLOD: lodGroup"), Need(cam, "GetCurrentLOD: camera"),
-                                                  halfAngle);
+                          return S::GetCurrentLOD(Need(v, "GetCurrentLOD: lodGroup"),
+                                                  Need(cam, "GetCurrentLOD: camera"), halfAngle);
                       })
         .StaticMethod("GetCurrentLOD", [](const std::vector<float>& lods, int maxLOD, float h,
                                           Objects cam) { return S::GetCurrentLOD(lods, maxLOD, h, cam); })
@@ -80,12 +81,14 @@ void RegisterSceneVolumeLOD(lua::Registry& reg) {
         .StaticMethod("GetGrassRelativeHeight",
                       [](const GrassInstanceVolume* v, Objects cam, float halfAngle) {
                           return S::GetGrassRelativeHeight(Need(v, "GetGrassRelativeHeight: volume"),
-                                                           Need(cam, "GetGrassRelativeHeight: camera"), halfAngle);
+                                                           Need(cam, "GetGrassRelativeHeight: camera"),
+                                                           halfAngle);
                       })
-        .StaticMethod("GetSplashRelativeHeight", [](const SplashInstanceVolume* v, Objects cam, float halfAngle) {
-            return S::GetSplashRelativeHeight(Need(v, "GetSplashRelativeHeight: volume"),
-                                              Need(cam, "GetSplashRelativeHeight: camera"), halfAngle);
-        });
+        .StaticMethod(
+            "GetSplashRelativeHeight", [](const SplashInstanceVolume* v, Objects cam, float halfAngle) {
+                return S::GetSplashRelativeHeight(Need(v, "GetSplashRelativeHeight: volume"),
+                                                  Need(cam, "GetSplashRelativeHeight: camera"), halfAngle);
+            });
 }
 
 void RegisterModelLod(lua::Registry& reg) {
@@ -119,22 +122,22 @@ void RegisterModelLod(lua::Registry& reg) {
         .Field("ScreenRelativeTransitionHeight", &V::ScreenRelativeTransitionHeight)
         .Field("MinDistance", &V::MinDistance)
         .Method("SetLODS", &V::SetLODS)
-        .Method("UpdateLod",
-                [](V& v, Objects cam, float halfAngle) { v.UpdateLod(Need(cam, "UpdateLod: camera"), halfAngle); })
+        .Method("UpdateLod", [](V& v, Objects cam,
+                                float halfAngle) { v.UpdateLod(Need(cam, "UpdateLod: camera"), halfAngle); })
         .Method("ForceLod", &V::ForceLod)
         .Method("DisableForceLod", &V::DisableForceLod)
         .Method("GetMaxLod", &V::GetMaxLod)
         .Method("IsPositionChange", &V::IsPositionChange)
         .StaticMethod("GetCurrentLOD",
                       [](const V* v, Objects cam, float halfAngle) {
-                          return V::GetCurrentLOD(Need(v, "GetCurrentLOD: volume"), Need(cam, "GetCurrentLOD: camera"),
-                                                  halfAngle);
+                          return V::GetCurrentLOD(Need(v, "GetCurrentLOD: volume"),
+                                                  Need(cam, "GetCurrentLOD: camera"), halfAngle);
                       })
         .StaticMethod("GetCurrentLOD", [](const std::vector<float>& lods, int maxLOD, float h,
                                           Objects cam) { return V::GetCurrentLOD(lods, maxLOD, h, cam); })
         .StaticMethod("GetRelativeHeight", [](const V* v, Objects cam, float halfAngle) {
-            return V::GetRelativeHeight(Need(v, "GetRelativeHeight: volume"), Need(cam, "GetRelativeHeight: camera"),
-                                        halfAngle);
+            return V::GetRelativeHeight(Need(v, "GetRelativeHeight: volume"),
+                                        Need(cam, "GetRelativeHeight: camera"), halfAngle);
         });
 }
 
@@ -172,24 +175,25 @@ void Member(lua::Registry& reg, const char* path, const char* distance, bool wit
 
 void RegisterDistanceFamilies(lua::Registry& reg) {
     using namespace Game::Vek;
-    Member<DynamicCullChild>(reg, "Game.Vek.DynamicCullChild", "cullDistance", false, "CheckCull", "EnableCull",
-                             "DisableCull");
-    Member<DynamicCullObject>(reg, "Game.Vek.DynamicCullObject", "cullDistance", true, "CheckCull", "EnableCull",
-                              "DisableCull");
-    Member<DynamicFarVisuableChild>(reg, "Game.Vek.DynamicFarVisuableChild", "farDistance", false, "CheckVisuable",
-                                    "EnableVisuable", "DisableVisuable");
+    Member<DynamicCullChild>(reg, "Game.Vek.DynamicCullChild", "cullDistance", false, "CheckCull",
+                             "EnableCull", "DisableCull");
+    Member<DynamicCullObject>(reg, "Game.Vek.DynamicCullObject", "cullDistance", true, "CheckCull",
+                              "EnableCull", "DisableCull");
+    Member<DynamicFarVisuableChild>(reg, "Game.Vek.DynamicFarVisuableChild", "farDistance", false,
+                                    "CheckVisuable", "EnableVisuable", "DisableVisuable");
     Member<DynamicFarVisuableObject>(reg, "Game.Vek.DynamicFarVisuableObject", "farDistance", true,
                                      "CheckVisuable", "EnableVisuable", "DisableVisuable");
-    Parent<DynamicCullChildParent>(reg, "Game.Vek.DynamicCullChildParent", "cullDistance", true, "EnableChildCull",
-                                   "EnableChildCullImmediate", "DisableChildCull", "DisableChildCullImmediate");
+    Parent<DynamicCullChildParent>(reg, "Game.Vek.DynamicCullChildParent", "cullDistance", true,
+                                   "EnableChildCull", "EnableChildCullImmediate", "DisableChildCull",
+                                   "DisableChildCullImmediate");
     Parent<DynamicCullParent>(reg, "Game.Vek.DynamicCullParent", "cullDistance", false, "EnableChildCull",
                               "EnableChildCullImmediate", "DisableChildCull", "DisableChildCullImmediate");
     Parent<DynamicFarVisuableChildParent>(reg, "Game.Vek.DynamicFarVisuableChildParent", "farDistance", true,
                                           "EnableChildVisuable", "EnableChildVisuableImmediate",
                                           "DisableChildVisuable", "DisableChildVisuableImmediate");
     Parent<DynamicFarVisuableParent>(reg, "Game.Vek.DynamicFarVisuableParent", "farDistance", false,
-                                     "EnableChildVisuable", "EnableChildVisuableImmediate", "DisableChildVisuable",
-                                     "DisableChildVisuableImmediate");
+                                     "EnableChildVisuable", "EnableChildVisuableImmediate",
+                                     "DisableChildVisuable", "DisableChildVisuableImmediate");
 }
 
 }  // namespace

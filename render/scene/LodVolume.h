@@ -41,8 +41,12 @@ public:
     void set_MaxLod(int v) { maxLod = v; }
     float Size() const { return size; }
     void set_Size(float v) { size = v; }
-    const std::vector<float>& ScreenRelativeTransitionHeight() const { return screenRelativeTransitionHeight; }
-    void set_ScreenRelativeTransitionHeight(std::vector<float> v) { screenRelativeTransitionHeight = std::move(v); }
+    const std::vector<float>& ScreenRelativeTransitionHeight() const {
+        return screenRelativeTransitionHeight;
+    }
+    void set_ScreenRelativeTransitionHeight(std::vector<float> v) {
+        screenRelativeTransitionHeight = std::move(v);
+    }
 
     void SetLODS(int lod);
     // Returns any lent copy, then applies the level, on every entry that still exists.

@@ -81,7 +81,8 @@ float ModelLodVolume::GetRelativeHeight(const ModelLodVolume* v, const vessa::Ga
 }
 
 int ModelLodVolume::GetCurrentLOD(const ModelLodVolume* v, const vessa::GameObject* camera, float halfAngle) {
-    return LodLevels::Level(v->ScreenRelativeTransitionHeight, v->MaxLod, GetRelativeHeight(v, camera, halfAngle));
+    return LodLevels::Level(v->ScreenRelativeTransitionHeight, v->MaxLod,
+                            GetRelativeHeight(v, camera, halfAngle));
 }
 
 int ModelLodVolume::GetCurrentLOD(const std::vector<float>& lods, int maxLOD, float relativeHeight,

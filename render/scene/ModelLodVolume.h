@@ -40,7 +40,8 @@ public:
     static int GetCurrentLOD(const ModelLodVolume* volume, const vessa::GameObject* camera, float halfAngle);
     static int GetCurrentLOD(const std::vector<float>& lods, int maxLOD, float relativeHeight,
                              const vessa::GameObject* camera);
-    static float GetRelativeHeight(const ModelLodVolume* volume, const vessa::GameObject* camera, float halfAngle);
+    static float GetRelativeHeight(const ModelLodVolume* volume, const vessa::GameObject* camera,
+                                   float halfAngle);
 
 protected:
     void OnEnable() override;

@@ -74,7 +74,8 @@ void SceneVolumeLOD::SetRole(GameObject* roleObj) {
 void SceneVolumeLOD::UpdateGrassRoot() {
     if (!vessa::SystemInfo::supportsInstancing()) return;
     // A routine cannot start on an inactive object (the engine would log it); OnEnable starts it.
-    if (!cor.valid() && gameObject()->activeInHierarchy()) cor = StartCoroutine(CameraLodCull(), "CameraLodCull");
+    if (!cor.valid() && gameObject()->activeInHierarchy())
+        cor = StartCoroutine(CameraLodCull(), "CameraLodCull");
     auto& shown = showGrass ? grassInstanceVolumes : grassInstanceLowVolumes;
     auto& hidden = showGrass ? grassInstanceLowVolumes : grassInstanceVolumes;
     for (auto& v : hidden)
@@ -183,10 +184,12 @@ int SceneVolumeLOD::GetCurrentLOD(const std::vector<float>& lods, int maxLOD, fl
 }
 
 int SceneVolumeLOD::GetCurrentLOD(const LodVolume* v, const GameObject* camera, float halfAngle) {
-    return LodLevels::Level(v->ScreenRelativeTransitionHeight(), v->MaxLod(), GetRelativeHeight(v, camera, halfAngle));
+    return LodLevels::Level(v->ScreenRelativeTransitionHeight(), v->MaxLod(),
+                            GetRelativeHeight(v, camera, halfAngle));
 }
 
-int SceneVolumeLOD::GetGrassCurrentLOD(const GrassInstanceVolume* v, const GameObject* camera, float halfAngle) {
+int SceneVolumeLOD::GetGrassCurrentLOD(const GrassInstanceVolume* v, const GameObject* camera,
+                                       float halfAngle) {
     return LodLevels::Level(v->ScreenRelativeTransitionHeight(), v->MaxLod(),
                             GetGrassRelativeHeight(v, camera, halfAngle));
 }
@@ -226,8 +229,8 @@ vessa::Routine SceneVolumeLOD::CameraLodCull() {
 
         if (roleRef.IsDead()) roleRef = nullptr;
         Ref<GameObject> reference = roleRef ? roleRef : Ref<GameObject>(cam->gameObject());
-        const auto planes =
-            vessa::GeometryUtility::CalculateFrustumPlanes(cam->projectionMatrix() * cam->worldToCameraMatrix());
+        const auto planes = vessa::GeometryUtility::CalculateFrustumPlanes(cam->projectionMatrix() *
+                                                                           cam->worldToCameraMatrix());
         int counter = 0;
         for (size_t i = 0; i < n; ++i) {
             const GameObject* from = reference.Get();

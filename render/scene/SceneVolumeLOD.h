@@ -66,7 +66,8 @@ public:
     // The level for a relative height; the object is not used.
     static int GetCurrentLOD(const std::vector<float>& lods, int maxLOD, float relativeHeight,
                              const vessa::GameObject* camera);
-    static float GetRelativeHeight(const LodVolume* lodGroup, const vessa::GameObject* camera, float halfAngle);
+    static float GetRelativeHeight(const LodVolume* lodGroup, const vessa::GameObject* camera,
+                                   float halfAngle);
     static float GetGrassRelativeHeight(const GrassInstanceVolume* volume, const vessa::GameObject* camera,
                                         float halfAngle);
     static float GetSplashRelativeHeight(const SplashInstanceVolume* volume, const vessa::GameObject* camera,

@@ -173,7 +173,8 @@ TEST_F(InstancedVolumeTest, GrassDrawsOnceWithItsBlock) {
     ASSERT_TRUE(g->block.has_value());
     EXPECT_EQ(g->block->GetTexture("vessa_Lightmap"), lightmap);
     EXPECT_EQ(g->block->GetTexture("vessa_ShadowMask"), mask);
-    auto st = std::get<std::vector<Vector4>>(d.propertyBlock.at(vessa::Shader::PropertyToID("vessa_LightmapST")));
+    auto st =
+        std::get<std::vector<Vector4>>(d.propertyBlock.at(vessa::Shader::PropertyToID("vessa_LightmapST")));
     EXPECT_EQ(st.size(), 3u);
     EXPECT_TRUE(material->IsKeywordEnabled("LIGHTMAP_ON"));
     EXPECT_TRUE(material->IsKeywordEnabled("SHADOWS_SHADOWMASK"));

@@ -39,7 +39,8 @@ protected:
         auto* go = GameObject::Create(name);
         go->transform()->set_position({0, 0, z});
         ModelLodMesh part;
-        for (int i = 0; i < renderers; ++i) part.renders.emplace_back(lodtest::NewRenderer(name + std::to_string(i), go->transform()));
+        for (int i = 0; i < renderers; ++i)
+            part.renders.emplace_back(lodtest::NewRenderer(name + std::to_string(i), go->transform()));
         auto* v = go->AddComponent<ModelLodVolume>();
         v->lodList.push_back(part);
         v->Size = 2;

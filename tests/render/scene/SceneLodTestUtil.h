@@ -21,7 +21,9 @@ namespace lodtest {
 
 class PlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { player = std::make_unique<vessa::Player>(std::make_unique<vessa::ManualClock>()); }
+    void SetUp() override {
+        player = std::make_unique<vessa::Player>(std::make_unique<vessa::ManualClock>());
+    }
     void TearDown() override { player.reset(); }
     // Runs frames of dt seconds.
     void Frames(int n, double dt = 1.0 / 30) {

@@ -137,7 +137,8 @@ TEST_F(SceneVolumeLODTest, CrossFadeSequenceAtThirtyFramesASecond) {
     EXPECT_TRUE(e.renderer->enabled());
     EXPECT_EQ(e.renderer->sharedMaterial(), e.material->crossMaterial.Get());
     EXPECT_TRUE(e.material->crossMaterial->IsKeywordEnabled("LOD_FADE_CROSSFADE"));
-    std::vector<float> expectIn = {0.1f, 0.2f, 0.2f, 0.3f, 0.4f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.8f, 0.9f, 0.9f, 0.9f};
+    std::vector<float> expectIn = {0.1f, 0.2f, 0.2f, 0.3f, 0.4f, 0.4f, 0.5f,
+                                   0.6f, 0.7f, 0.8f, 0.8f, 0.9f, 0.9f, 0.9f};
     EXPECT_EQ(in, expectIn);
     // 1.0 s after the start the level's own look replaces the copy, which goes back to the pool.
     Frames(17);
@@ -156,7 +157,8 @@ TEST_F(SceneVolumeLODTest, CrossFadeSequenceAtThirtyFramesASecond) {
         Frames(1);
         out.push_back(Fade(e));
     }
-    std::vector<float> expectOut = {0.9f, 0.8f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.2f, 0.1f, 0.0f, 0.0f};
+    std::vector<float> expectOut = {0.9f, 0.8f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f,
+                                    0.3f, 0.2f, 0.2f, 0.1f, 0.0f, 0.0f};
     EXPECT_EQ(out, expectOut);
     EXPECT_EQ(driver->pooledCount(), 0u);  // the pooled copy was lent again
     Frames(18);
