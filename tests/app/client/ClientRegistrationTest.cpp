@@ -35,6 +35,24 @@ TEST(ClientRegistration, AnimationClipPlayerIsRegistered) {
     state.Dispose();
 }
 
+// Guards the level-of-detail and distance families in the "render" slot on the client's path.
+TEST(ClientRegistration, LodFamiliesAreRegistered) {
+    vessa::client::ClientApp::InstallFramework();
+    lua::State state;
+    state.Start();
+    lua::Registry reg(state);
+    LuaRegistrationList::RunAll(reg);
+    auto r = state.DoString(
+        "return SceneVolumeLOD ~= nil and ModelLodManager ~= nil and ModelLodVolume ~= nil and "
+        "Game.Vek.DynamicCullChildParent ~= nil and Game.Vek.DynamicFarVisuableObject ~= nil");
+    ASSERT_FALSE(r.empty());
+    EXPECT_TRUE(r.front().AsBool());
+    EXPECT_NE(vessa::TypeRegistry::Find("SceneVolumeLOD"), nullptr);
+    EXPECT_NE(vessa::TypeRegistry::Find("GrassInstanceVolume"), nullptr);
+    EXPECT_NE(vessa::TypeRegistry::Find("DynamicCullChild"), nullptr);
+    state.Dispose();
+}
+
 // Guards the wiring of SetUIEffectOrder to the engine's renderers: on the client's set-up it takes
 // the parent renderer's layer and order and writes them, plus the offset, to every renderer below.
 TEST(ClientRegistration, UiEffectOrderReachesTheEngineRenderers) {
