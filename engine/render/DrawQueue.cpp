@@ -41,7 +41,8 @@ void DrawQueue::DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material
 
 bool DrawQueue::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material,
                                   const std::vector<Matrix4x4>& matrices, const MaterialPropertyBlock* props,
-                                  int layer, Camera* camera) {
+                                  int layer, Camera* camera, ShadowCastingMode castShadows,
+                                  bool receiveShadows) {
     if (!mesh || !material) return false;
     const std::string what = material->shaderName() + " x" + std::to_string(matrices.size());
     if (matrices.size() > static_cast<size_t>(kMaxInstances)) {
@@ -58,6 +59,8 @@ bool DrawQueue::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material,
     QueuedDraw d = Make(mesh, material, subMesh, layer, camera, props);
     d.instanced = true;
     d.matrices = matrices;
+    d.castShadows = castShadows;
+    d.receiveShadows = receiveShadows;
     Queue().push_back(std::move(d));
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/assets/Mesh.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Renderer.h"
 
 namespace vessa {
 
@@ -34,6 +35,8 @@ struct QueuedDraw {
     std::vector<Matrix4x4> matrices;                   // one for DrawMesh
     std::shared_ptr<const MaterialSnapshot> material;  // Full only
     ShaderValues propertyBlock;
+    ShadowCastingMode castShadows = ShadowCastingMode::On;  // instanced draws
+    bool receiveShadows = true;
 };
 
 class DrawQueue {
@@ -47,7 +50,9 @@ public:
     static bool DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material,
                                   const std::vector<Matrix4x4>& matrices,
                                   const MaterialPropertyBlock* props = nullptr, int layer = 0,
-                                  Camera* camera = nullptr);
+                                  Camera* camera = nullptr,
+                                  ShadowCastingMode castShadows = ShadowCastingMode::On,
+                                  bool receiveShadows = true);
     static const std::vector<QueuedDraw>& pending();
     // What a camera with this id and mask draws of the queue.
     static std::vector<QueuedDraw> For(int cameraId, int cullingMask);

@@ -3,7 +3,9 @@
 // renderer's SetPropertyBlock and GetPropertyBlock, as the engine does); draws record a snapshot.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Shader.h"
 #include "engine/assets/ShaderValue.h"
@@ -18,12 +20,25 @@ public:
     void SetVector(int id, const Vector4& v) { values_[id] = v; }
     void SetMatrix(int id, const Matrix4x4& m) { values_[id] = m; }
     void SetTexture(int id, Texture* t) { values_[id] = TextureBinding::Of(t); }
+    // Per-instance arrays of an instanced draw.
+    void SetFloatArray(int id, std::span<const float> v) {
+        values_[id] = std::vector<float>(v.begin(), v.end());
+    }
+    void SetVectorArray(int id, std::span<const Vector4> v) {
+        values_[id] = std::vector<Vector4>(v.begin(), v.end());
+    }
     void SetFloat(std::string_view n, float v) { SetFloat(Shader::PropertyToID(n), v); }
     void SetInt(std::string_view n, int v) { SetInt(Shader::PropertyToID(n), v); }
     void SetColor(std::string_view n, const Color& c) { SetColor(Shader::PropertyToID(n), c); }
     void SetVector(std::string_view n, const Vector4& v) { SetVector(Shader::PropertyToID(n), v); }
     void SetMatrix(std::string_view n, const Matrix4x4& m) { SetMatrix(Shader::PropertyToID(n), m); }
     void SetTexture(std::string_view n, Texture* t) { SetTexture(Shader::PropertyToID(n), t); }
+    void SetFloatArray(std::string_view n, std::span<const float> v) {
+        SetFloatArray(Shader::PropertyToID(n), v);
+    }
+    void SetVectorArray(std::string_view n, std::span<const Vector4> v) {
+        SetVectorArray(Shader::PropertyToID(n), v);
+    }
 
     // Unset (or of another kind) reads as zero / none.
     float GetFloat(int id) const;

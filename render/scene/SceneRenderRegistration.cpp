@@ -2,6 +2,7 @@
 
 #include "lua/Binding.h"
 #include "render/scene/AtmosphereRegistration.h"
+#include "render/scene/LodRegistration.h"
 #include "render/scene/ShadowRegistration.h"
 #include "render/scene/WaterRegistration.h"
 
@@ -10,10 +11,12 @@ void RegisterSceneRender(lua::Registry& reg) {
     RegisterAtmosphereRender(reg);
     RegisterShadowRender(reg);
     RegisterWaterRender(reg);
+    RegisterLodRender(reg);
 }
 
 void RegisterSceneRenderTypes() {
     RegisterAtmosphereRenderTypes();
     RegisterShadowRenderTypes();
     RegisterWaterRenderTypes();
+    RegisterLodRenderTypes();
 }

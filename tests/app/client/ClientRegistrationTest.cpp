@@ -57,6 +57,29 @@ TEST(ClientRegistration, EffectComponentsAreRegistered) {
     state.Dispose();
 }
 
+// Guards the scene rendering families in the "render" slot on the client's path: level of detail,
+// distance show/hide, sky and weather, scene lights, water and shadows.
+TEST(ClientRegistration, SceneRenderFamiliesAreRegistered) {
+    vessa::client::ClientApp::InstallFramework();
+    lua::State state;
+    state.Start();
+    lua::Registry reg(state);
+    LuaRegistrationList::RunAll(reg);
+    auto r = state.DoString(
+        "return SceneVolumeLOD ~= nil and ModelLodManager ~= nil and ModelLodVolume ~= nil and "
+        "Game.Vek.DynamicCullChildParent ~= nil and Game.Vek.DynamicFarVisuableObject ~= nil and "
+        "SkyDemo ~= nil and CausticModule ~= nil and Game.Plugin.CustomPointLightManager ~= nil and "
+        "Game.Vek.DynamicGrass ~= nil and AdvanceWaterReflection ~= nil and Game.Vek.MobileFastShadow ~= nil");
+    ASSERT_FALSE(r.empty());
+    EXPECT_TRUE(r.front().AsBool());
+    EXPECT_NE(vessa::TypeRegistry::Find("SceneVolumeLOD"), nullptr);
+    EXPECT_NE(vessa::TypeRegistry::Find("GrassInstanceVolume"), nullptr);
+    EXPECT_NE(vessa::TypeRegistry::Find("DynamicCullChild"), nullptr);
+    for (const char* type : {"SkyDemo", "CloudShadow", "HeightFogGlobal", "HeightFogOverride", "CustomPointLight"})
+        EXPECT_NE(vessa::TypeRegistry::Find(type), nullptr) << type;
+    state.Dispose();
+}
+
 // Guards the wiring of SetUIEffectOrder to the engine's renderers: on the client's set-up it takes
 // the parent renderer's layer and order and writes them, plus the offset, to every renderer below.
 TEST(ClientRegistration, UiEffectOrderReachesTheEngineRenderers) {

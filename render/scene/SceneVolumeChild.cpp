@@ -1,0 +1,4 @@
+#include "render/scene/SceneVolumeChild.h"
+
+#include "render/scene/GrassInstanceVolume.h"
+#include "render/scene/LodVolume.h"
