@@ -69,7 +69,7 @@ TEST(ClientRegistration, SceneRenderFamiliesAreRegistered) {
         "return SceneVolumeLOD ~= nil and ModelLodManager ~= nil and ModelLodVolume ~= nil and "
         "Game.Vek.DynamicCullChildParent ~= nil and Game.Vek.DynamicFarVisuableObject ~= nil and "
         "SkyDemo ~= nil and CausticModule ~= nil and Game.Plugin.CustomPointLightManager ~= nil and "
-        "Game.Vek.DynamicGrass ~= nil and AdvanceWaterReflection ~= nil and Game.Vek.MobileFastShadow ~= nil");
+        "Game.Vek.DynamicGrass ~= nil and Game.Plugin.AdvanceWaterReflection ~= nil and Game.Vek.MobileFastShadow ~= nil");
     ASSERT_FALSE(r.empty());
     EXPECT_TRUE(r.front().AsBool());
     EXPECT_NE(vessa::TypeRegistry::Find("SceneVolumeLOD"), nullptr);
