@@ -7,7 +7,9 @@
 #include "render/scene/CausticModule.h"
 #include "render/scene/CustomPointLight.h"
 #include "render/scene/HeightFog.h"
+#include "render/scene/SceneQualitySetting.h"
 #include "render/scene/SkyDemo.h"
+#include "render/scene/StaticBatching.h"
 #include "render/scene/DynamicGrass.h"
 
 namespace {
@@ -66,6 +68,12 @@ void RegisterFogTypes() {
     TypeRegistry::Register<CausticModule>();
     TypeRegistry::Register<SkyDemo>();
     TypeRegistry::Register<CloudShadow>();
+    TypeRegistry::Register<SceneQualitySetting>();
+    TypeRegistry::Register<StaticBatching>();
+    TypeRegistry::Register<CustomBatching>();
+    TypeRegistry::Register<VolumetricLightRenderer>();
+    FieldRegistry::Register<SceneQualitySetting>("hasGodRay", &SceneQualitySetting::hasGodRay);
+    FieldRegistry::Register<CustomBatching>("isStaticBatch", &CustomBatching::isStaticBatch);
     using S = HeightFogSetting;
     FieldRegistry::Register<S>("fogColor", &S::fogColor);
     FieldRegistry::Register<S>("fogStartDistance", &S::fogStartDistance);
@@ -150,6 +158,23 @@ void RegisterSky(lua::Registry& reg) {
         .Property("GodRayColor", &S::GodRayColor);
 }
 
+void RegisterQuality(lua::Registry& reg) {
+    reg.Class<VolumetricLightRenderer>("VolumetricLightRenderer");
+    using Q = SceneQualitySetting;
+    reg.Class<Q>("SceneQualitySetting")
+        .Field("water", &Q::water)
+        .Field("hasGodRay", &Q::hasGodRay)
+        .Field("post", &Q::post)
+        .Field("volumeLight", &Q::volumeLight)
+        .Field("sceneObject", &Q::sceneObject)
+        .Field("cam", &Q::cam)
+        .Method("ShowVolumeLight", &Q::ShowVolumeLight)
+        .Method("ShowWater", &Q::ShowWater)
+        .Method("ShowEffect", &Q::ShowEffect)
+        .Method("ShowGodRay", &Q::ShowGodRay)
+        .Method("ShowAll", &Q::ShowAll);
+}
+
 }  // namespace
 
 void RegisterAtmosphereRenderTypes() {
@@ -183,4 +208,5 @@ void RegisterAtmosphereRender(lua::Registry& reg) {
     RegisterGrass(reg);
     RegisterFog(reg);
     RegisterSky(reg);
+    RegisterQuality(reg);
 }

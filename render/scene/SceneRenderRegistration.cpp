@@ -8,15 +8,15 @@
 
 // Each family of components registers itself from its own file; this list keeps their order.
 void RegisterSceneRender(lua::Registry& reg) {
-    RegisterAtmosphereRender(reg);
     RegisterShadowRender(reg);
     RegisterWaterRender(reg);
     RegisterLodRender(reg);
+    RegisterAtmosphereRender(reg);  // after the water, whose class the quality switches hold
 }
 
 void RegisterSceneRenderTypes() {
-    RegisterAtmosphereRenderTypes();
     RegisterShadowRenderTypes();
     RegisterWaterRenderTypes();
     RegisterLodRenderTypes();
+    RegisterAtmosphereRenderTypes();
 }
