@@ -20,6 +20,12 @@ Levels Count(int height, float radius) {
     return out;
 }
 
+void SetThreshold(vessa::Material& own, int thresholdId, int curveId, float threshold, float softKnee) {
+    own.SetFloat(thresholdId, threshold);
+    float knee = threshold * softKnee + 0.00001f;
+    own.SetVector(curveId, vessa::Vector4(threshold - knee, 2 * knee, 0.25f / knee, 0));
+}
+
 RenderTexture* Build(RenderTexture* prefiltered, int levels, vessa::RenderTextureFormat format,
                      vessa::Material& own, const Passes& passes, int baseTexId, TempTargetPool& pool,
                      Slots& down, Slots& up) {
@@ -57,6 +63,17 @@ RenderTexture* Build(RenderTexture* prefiltered, int levels, vessa::RenderTextur
         }
     }
     return failed ? nullptr : current;
+}
+
+RenderTexture* Render(RenderTexture* source, int w, int h, const char* prefilterName, int prefilterPass,
+                      int levels, vessa::RenderTextureFormat format, vessa::Material& own,
+                      const Passes& passes, int baseTexId, TempTargetPool& pool, Slots& down, Slots& up) {
+    RenderTexture* prefiltered = pool.Get(w, h, format, prefilterName);
+    if (!prefiltered) return nullptr;
+    vessa::Graphics::Blit(source, prefiltered, &own, prefilterPass);
+    RenderTexture* result = Build(prefiltered, levels, format, own, passes, baseTexId, pool, down, up);
+    pool.Release(prefiltered);
+    return result;
 }
 
 }  // namespace bloompyramid
