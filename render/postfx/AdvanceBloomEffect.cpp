@@ -12,16 +12,7 @@ using vessa::Shader;
 using vessa::Vector4;
 
 AdvanceBloomEffect::Uniforms::Uniforms()
-    : _BloomTex(Shader::PropertyToID("_BloomTex")),
-      _Bloom_Settings(Shader::PropertyToID("_Bloom_Settings")),
-      _ToneMap(Shader::PropertyToID("_ToneMap")),
-      _NeutralTonemapperParams(Shader::PropertyToID("_NeutralTonemapperParams")),
-      _Threshold(Shader::PropertyToID("_Threshold")),
-      _Curve(Shader::PropertyToID("_Curve")),
-      _ToneMapping(Shader::PropertyToID("_ToneMapping")),
-      _SampleScale(Shader::PropertyToID("_SampleScale")),
-      _BlurWeight(Shader::PropertyToID("_BlurWeight")),
-      _BaseTex(Shader::PropertyToID("_BaseTex")) {}
+    : _ToneMapping(Shader::PropertyToID("_ToneMapping")), _BlurWeight(Shader::PropertyToID("_BlurWeight")) {}
 
 const AdvanceBloomEffect::Uniforms& AdvanceBloomEffect::uniforms() {
     static const Uniforms u;

@@ -12,16 +12,7 @@ using vessa::RenderTexture;
 using vessa::Shader;
 using vessa::Vector4;
 
-BloomEffect::Uniforms::Uniforms()
-    : _BloomTex(Shader::PropertyToID("_BloomTex")),
-      _Bloom_Settings(Shader::PropertyToID("_Bloom_Settings")),
-      _ToneMap(Shader::PropertyToID("_ToneMap")),
-      _NeutralTonemapperParams(Shader::PropertyToID("_NeutralTonemapperParams")),
-      _Threshold(Shader::PropertyToID("_Threshold")),
-      _Curve(Shader::PropertyToID("_Curve")),
-      _SampleScale(Shader::PropertyToID("_SampleScale")),
-      _Intensity(Shader::PropertyToID("_Intensity")),
-      _BaseTex(Shader::PropertyToID("_BaseTex")) {}
+BloomEffect::Uniforms::Uniforms() : _Intensity(Shader::PropertyToID("_Intensity")) {}
 
 const BloomEffect::Uniforms& BloomEffect::uniforms() {
     static const Uniforms u;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Shader.h"
 #include "engine/math/Guard.h"
 #include "engine/render/Graphics.h"
 
@@ -10,6 +11,16 @@ namespace bloompyramid {
 
 using vessa::Guard;
 using vessa::RenderTexture;
+
+Uniforms::Uniforms()
+    : _BloomTex(vessa::Shader::PropertyToID("_BloomTex")),
+      _Bloom_Settings(vessa::Shader::PropertyToID("_Bloom_Settings")),
+      _ToneMap(vessa::Shader::PropertyToID("_ToneMap")),
+      _NeutralTonemapperParams(vessa::Shader::PropertyToID("_NeutralTonemapperParams")),
+      _Threshold(vessa::Shader::PropertyToID("_Threshold")),
+      _Curve(vessa::Shader::PropertyToID("_Curve")),
+      _SampleScale(vessa::Shader::PropertyToID("_SampleScale")),
+      _BaseTex(vessa::Shader::PropertyToID("_BaseTex")) {}
 
 Levels Count(int height, float radius) {
     Levels out;

@@ -13,6 +13,14 @@ namespace bloompyramid {
 
 constexpr int kMaxLevels = 16;
 
+// The property ids both blooms use: the pyramid's own ("_Threshold", "_Curve", "_SampleScale",
+// "_BaseTex") and what they hand to the shared material.
+struct Uniforms {
+    int _BloomTex, _Bloom_Settings, _ToneMap, _NeutralTonemapperParams, _Threshold, _Curve, _SampleScale,
+        _BaseTex;
+    Uniforms();
+};
+
 struct Levels {
     float L = 0;      // log2(height) + radius - 8
     int count = 1;    // L truncated, clamped to 1..16
