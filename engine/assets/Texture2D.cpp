@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ImageDecoder.h"
+#include "engine/assets/Rgba32Pixels.h"
 
 namespace vessa {
 
@@ -55,8 +56,7 @@ size_t Texture2D::Index(int x, int y) const {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (!readable_ || pixels_.empty()) return {};
-    const uint8_t* p = pixels_.data() + Index(x, y);
-    return {p[0], p[1], p[2], p[3]};
+    return rgba32::Load(pixels_.data() + Index(x, y));
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -64,32 +64,18 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
-    std::vector<Color32> out;
-    if (!readable_) return out;
-    out.reserve(pixels_.size() / 4);
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4)
-        out.emplace_back(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]);
-    return out;
+    if (!readable_) return {};
+    return rgba32::Unpack(pixels_);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (!readable_ || pixels_.empty()) return;
-    Color32 v(c);
-    uint8_t* p = pixels_.data() + Index(x, y);
-    p[0] = v.r;
-    p[1] = v.g;
-    p[2] = v.b;
-    p[3] = v.a;
+    rgba32::Store(pixels_.data() + Index(x, y), Color32(c));
 }
 
 bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
     if (!readable_ || pixels.size() != size_t(width_) * size_t(height_)) return false;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels_[i * 4] = pixels[i].r;
-        pixels_[i * 4 + 1] = pixels[i].g;
-        pixels_[i * 4 + 2] = pixels[i].b;
-        pixels_[i * 4 + 3] = pixels[i].a;
-    }
+    rgba32::Pack(pixels, pixels_);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/Rgba32Pixels.h"
+
 namespace vessa {
 
 Texture3D::Texture3D(int width, int height, int depth, TextureFormat format, bool mipChain) {
@@ -32,8 +34,7 @@ size_t Texture3D::Index(int x, int y, int z) const {
 
 Color32 Texture3D::GetPixel32(int x, int y, int z) const {
     if (!readable_ || pixels_.empty()) return {};
-    const uint8_t* p = pixels_.data() + Index(x, y, z);
-    return {p[0], p[1], p[2], p[3]};
+    return rgba32::Load(pixels_.data() + Index(x, y, z));
 }
 
 Color Texture3D::GetPixel(int x, int y, int z) const {
@@ -41,32 +42,18 @@ Color Texture3D::GetPixel(int x, int y, int z) const {
 }
 
 std::vector<Color32> Texture3D::GetPixels32() const {
-    std::vector<Color32> out;
-    if (!readable_) return out;
-    out.reserve(pixels_.size() / 4);
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4)
-        out.emplace_back(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]);
-    return out;
+    if (!readable_) return {};
+    return rgba32::Unpack(pixels_);
 }
 
 void Texture3D::SetPixel(int x, int y, int z, const Color& c) {
     if (!readable_ || pixels_.empty()) return;
-    Color32 v(c);
-    uint8_t* p = pixels_.data() + Index(x, y, z);
-    p[0] = v.r;
-    p[1] = v.g;
-    p[2] = v.b;
-    p[3] = v.a;
+    rgba32::Store(pixels_.data() + Index(x, y, z), Color32(c));
 }
 
 bool Texture3D::SetPixels32(std::span<const Color32> pixels) {
     if (!readable_ || pixels.size() * 4 != pixels_.size()) return false;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels_[i * 4] = pixels[i].r;
-        pixels_[i * 4 + 1] = pixels[i].g;
-        pixels_[i * 4 + 2] = pixels[i].b;
-        pixels_[i * 4 + 3] = pixels[i].a;
-    }
+    rgba32::Pack(pixels, pixels_);
     return true;
 }
 

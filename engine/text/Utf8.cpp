@@ -20,19 +20,8 @@ std::string ReplaceInvalid(std::string_view s) {
             ++i;
             continue;
         }
-        size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        }
+        const Lead lead = ClassifyLead(c);
+        const size_t len = lead.len;
         if (len == 0) {
             out.append(kReplacement);
             ++i;
@@ -42,7 +31,7 @@ std::string ReplaceInvalid(std::string_view s) {
         size_t k = 1;
         for (; k < len && i + k < n; ++k) {
             unsigned char b = p[i + k];
-            unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+            unsigned char l = k == 1 ? lead.lo : 0x80, h = k == 1 ? lead.hi : 0xBF;
             if (b < l || b > h) break;
         }
         if (k == len)

@@ -3,7 +3,6 @@
 #include "engine/math/Guard.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
 #include "render/postfx/BloomPyramid.h"
 
@@ -13,16 +12,7 @@ using vessa::Shader;
 using vessa::Vector4;
 
 AdvanceBloomEffect::Uniforms::Uniforms()
-    : _BloomTex(Shader::PropertyToID("_BloomTex")),
-      _Bloom_Settings(Shader::PropertyToID("_Bloom_Settings")),
-      _ToneMap(Shader::PropertyToID("_ToneMap")),
-      _NeutralTonemapperParams(Shader::PropertyToID("_NeutralTonemapperParams")),
-      _Threshold(Shader::PropertyToID("_Threshold")),
-      _Curve(Shader::PropertyToID("_Curve")),
-      _ToneMapping(Shader::PropertyToID("_ToneMapping")),
-      _SampleScale(Shader::PropertyToID("_SampleScale")),
-      _BlurWeight(Shader::PropertyToID("_BlurWeight")),
-      _BaseTex(Shader::PropertyToID("_BaseTex")) {}
+    : _ToneMapping(Shader::PropertyToID("_ToneMapping")), _BlurWeight(Shader::PropertyToID("_BlurWeight")) {}
 
 const AdvanceBloomEffect::Uniforms& AdvanceBloomEffect::uniforms() {
     static const Uniforms u;
@@ -42,21 +32,15 @@ bool AdvanceBloomEffect::OnRenderImage(RenderTexture* source, RenderTexture*, ve
     bloompyramid::Levels levels = bloompyramid::Count(h, s.radius);
 
     float t = vessa::Mathf::GammaToLinearSpace(s.threshold);
-    own->SetFloat(u._Threshold, t);
-    float knee = t * s.softKnee + 0.00001f;
-    own->SetVector(u._Curve, Vector4(t - knee, 2 * knee, 0.25f / knee, 0));
+    bloompyramid::SetThreshold(*own, u._Threshold, u._Curve, t, s.softKnee);
     own->SetFloat(u._SampleScale, levels.scale);
     own->SetFloat(u._ToneMapping, s.toneMapping);
     own->SetFloat(u._BlurWeight, s.blurWeight);
     if (s.antiFlicker) own->EnableKeyword("ANTI_FLICKER");
 
-    RenderTexture* prefiltered = renderTextureFactory->Get(w, h, format, "AdvanceBloomPrefilter");
-    if (!prefiltered) return false;
-    vessa::Graphics::Blit(source, prefiltered, own, 0);
     RenderTexture* result =
-        bloompyramid::Build(prefiltered, levels.count, format, *own, {1, 2, 3}, u._BaseTex,
-                            *renderTextureFactory, m_BlurBuffer1, m_BlurBuffer2);
-    renderTextureFactory->Release(prefiltered);
+        bloompyramid::Render(source, w, h, "AdvanceBloomPrefilter", 0, levels.count, format, *own, {1, 2, 3},
+                             u._BaseTex, *renderTextureFactory, m_BlurBuffer1, m_BlurBuffer2);
     if (!result) return false;
 
     uber->SetTexture(u._BloomTex, result);

@@ -7,15 +7,15 @@
 
 #include <array>
 
+#include "render/postfx/BloomPyramid.h"
 #include "render/postfx/PostEffect.h"
 #include "render/postfx/PostEffectSettings.h"
 
 class AdvanceBloomEffect : public PostEffect<AdvanceBloomSettings> {
 public:
     static constexpr int k_MaxPyramidBlurLevel = 16;
-    struct Uniforms {
-        int _BloomTex, _Bloom_Settings, _ToneMap, _NeutralTonemapperParams, _Threshold, _Curve, _ToneMapping,
-            _SampleScale, _BlurWeight, _BaseTex;
+    struct Uniforms : bloompyramid::Uniforms {
+        int _ToneMapping, _BlurWeight;
         Uniforms();
     };
     static const Uniforms& uniforms();

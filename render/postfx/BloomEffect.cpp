@@ -4,7 +4,6 @@
 
 #include "engine/math/Guard.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
 #include "render/postfx/BloomPyramid.h"
 
@@ -13,16 +12,7 @@ using vessa::RenderTexture;
 using vessa::Shader;
 using vessa::Vector4;
 
-BloomEffect::Uniforms::Uniforms()
-    : _BloomTex(Shader::PropertyToID("_BloomTex")),
-      _Bloom_Settings(Shader::PropertyToID("_Bloom_Settings")),
-      _ToneMap(Shader::PropertyToID("_ToneMap")),
-      _NeutralTonemapperParams(Shader::PropertyToID("_NeutralTonemapperParams")),
-      _Threshold(Shader::PropertyToID("_Threshold")),
-      _Curve(Shader::PropertyToID("_Curve")),
-      _SampleScale(Shader::PropertyToID("_SampleScale")),
-      _Intensity(Shader::PropertyToID("_Intensity")),
-      _BaseTex(Shader::PropertyToID("_BaseTex")) {}
+BloomEffect::Uniforms::Uniforms() : _Intensity(Shader::PropertyToID("_Intensity")) {}
 
 const BloomEffect::Uniforms& BloomEffect::uniforms() {
     static const Uniforms u;
@@ -40,24 +30,18 @@ bool BloomEffect::OnRenderImage(RenderTexture* source, RenderTexture*, vessa::Ma
     bloompyramid::Levels levels = bloompyramid::Count(h, s.iterations);
 
     float t = s.thresholdLinear();
-    own->SetFloat(u._Threshold, t);
-    float knee = t * s.softThreshold + 0.00001f;
-    own->SetVector(u._Curve, Vector4(t - knee, 2 * knee, 0.25f / knee, 0));
+    bloompyramid::SetThreshold(*own, u._Threshold, u._Curve, t, s.softThreshold);
     own->SetFloat(u._SampleScale, levels.scale);
     own->SetFloat(u._Intensity, std::max(0.0f, s.intensity));
 
-    RenderTexture* prefiltered = renderTextureFactory->Get(w, h, format, "BloomPrefilter");
-    if (!prefiltered) return false;
-    vessa::Graphics::Blit(source, prefiltered, own, 1);
     RenderTexture* result =
-        bloompyramid::Build(prefiltered, levels.count, format, *own, {3, 4, 5}, u._BaseTex,
-                            *renderTextureFactory, m_blurBuffer1, m_blurBuffer2);
+        bloompyramid::Render(source, w, h, "BloomPrefilter", 1, levels.count, format, *own, {3, 4, 5},
+                             u._BaseTex, *renderTextureFactory, m_blurBuffer1, m_blurBuffer2);
     if (!result) return false;
 
     uber->SetTexture(u._BloomTex, result);
     uber->SetVector(u._Bloom_Settings, Vector4(levels.scale, s.intensity, s.toneMapping, 0));
     uber->EnableKeyword("BLOOM");
-    renderTextureFactory->Release(prefiltered);
     if (s.toneMapping > 1) {
         uber->SetFloat(u._ToneMap, s.toneMapping);
         const auto& n = NeutralTonemapperParams;

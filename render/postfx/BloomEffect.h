@@ -10,15 +10,15 @@
 
 #include <array>
 
+#include "render/postfx/BloomPyramid.h"
 #include "render/postfx/PostEffect.h"
 #include "render/postfx/PostEffectSettings.h"
 
 class BloomEffect : public PostEffect<BloomSettings> {
 public:
     static constexpr int kMaxIterations = 16;
-    struct Uniforms {
-        int _BloomTex, _Bloom_Settings, _ToneMap, _NeutralTonemapperParams, _Threshold, _Curve, _SampleScale,
-            _Intensity, _BaseTex;
+    struct Uniforms : bloompyramid::Uniforms {
+        int _Intensity;
         Uniforms();
     };
     static const Uniforms& uniforms();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Shader.h"
 #include "engine/math/Guard.h"
 #include "engine/render/Graphics.h"
 
@@ -11,6 +12,16 @@ namespace bloompyramid {
 using vessa::Guard;
 using vessa::RenderTexture;
 
+Uniforms::Uniforms()
+    : _BloomTex(vessa::Shader::PropertyToID("_BloomTex")),
+      _Bloom_Settings(vessa::Shader::PropertyToID("_Bloom_Settings")),
+      _ToneMap(vessa::Shader::PropertyToID("_ToneMap")),
+      _NeutralTonemapperParams(vessa::Shader::PropertyToID("_NeutralTonemapperParams")),
+      _Threshold(vessa::Shader::PropertyToID("_Threshold")),
+      _Curve(vessa::Shader::PropertyToID("_Curve")),
+      _SampleScale(vessa::Shader::PropertyToID("_SampleScale")),
+      _BaseTex(vessa::Shader::PropertyToID("_BaseTex")) {}
+
 Levels Count(int height, float radius) {
     Levels out;
     out.L = std::log2(static_cast<float>(Guard::Size(height))) + radius - 8;
@@ -18,6 +29,12 @@ Levels Count(int height, float radius) {
     out.count = std::clamp(whole, 1, kMaxLevels);
     out.scale = out.L + 0.5f - static_cast<float>(whole);
     return out;
+}
+
+void SetThreshold(vessa::Material& own, int thresholdId, int curveId, float threshold, float softKnee) {
+    own.SetFloat(thresholdId, threshold);
+    float knee = threshold * softKnee + 0.00001f;
+    own.SetVector(curveId, vessa::Vector4(threshold - knee, 2 * knee, 0.25f / knee, 0));
 }
 
 RenderTexture* Build(RenderTexture* prefiltered, int levels, vessa::RenderTextureFormat format,
@@ -57,6 +74,17 @@ RenderTexture* Build(RenderTexture* prefiltered, int levels, vessa::RenderTextur
         }
     }
     return failed ? nullptr : current;
+}
+
+RenderTexture* Render(RenderTexture* source, int w, int h, const char* prefilterName, int prefilterPass,
+                      int levels, vessa::RenderTextureFormat format, vessa::Material& own,
+                      const Passes& passes, int baseTexId, TempTargetPool& pool, Slots& down, Slots& up) {
+    RenderTexture* prefiltered = pool.Get(w, h, format, prefilterName);
+    if (!prefiltered) return nullptr;
+    vessa::Graphics::Blit(source, prefiltered, &own, prefilterPass);
+    RenderTexture* result = Build(prefiltered, levels, format, own, passes, baseTexId, pool, down, up);
+    pool.Release(prefiltered);
+    return result;
 }
 
 }  // namespace bloompyramid

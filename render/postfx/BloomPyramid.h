@@ -13,6 +13,14 @@ namespace bloompyramid {
 
 constexpr int kMaxLevels = 16;
 
+// The property ids both blooms use: the pyramid's own ("_Threshold", "_Curve", "_SampleScale",
+// "_BaseTex") and what they hand to the shared material.
+struct Uniforms {
+    int _BloomTex, _Bloom_Settings, _ToneMap, _NeutralTonemapperParams, _Threshold, _Curve, _SampleScale,
+        _BaseTex;
+    Uniforms();
+};
+
 struct Levels {
     float L = 0;      // log2(height) + radius - 8
     int count = 1;    // L truncated, clamped to 1..16
@@ -26,6 +34,10 @@ struct Passes {
 };
 using Slots = std::array<vessa::RenderTexture*, kMaxLevels>;
 
+// "_Threshold" and "_Curve" of the soft-knee prefilter, from a linear threshold and the knee as a
+// fraction of it.
+void SetThreshold(vessa::Material& own, int thresholdId, int curveId, float threshold, float softKnee);
+
 // Down then up from `prefiltered`; the image of the last draw, with every other slot given back to
 // the pool and both slot arrays emptied. "_BaseTex" is unbound again after the up chain (a binding
 // left to a pooled level would be stale in the next frame's draws). None when the pool cannot hand
@@ -33,5 +45,12 @@ using Slots = std::array<vessa::RenderTexture*, kMaxLevels>;
 vessa::RenderTexture* Build(vessa::RenderTexture* prefiltered, int levels, vessa::RenderTextureFormat format,
                             vessa::Material& own, const Passes& passes, int baseTexId, TempTargetPool& pool,
                             Slots& down, Slots& up);
+
+// The whole bloom image: `source` prefiltered with `prefilterPass` into a w x h target named
+// `prefilterName`, then Build on it; the prefiltered target goes back to the pool either way.
+vessa::RenderTexture* Render(vessa::RenderTexture* source, int w, int h, const char* prefilterName,
+                             int prefilterPass, int levels, vessa::RenderTextureFormat format,
+                             vessa::Material& own, const Passes& passes, int baseTexId, TempTargetPool& pool,
+                             Slots& down, Slots& up);
 
 }  // namespace bloompyramid

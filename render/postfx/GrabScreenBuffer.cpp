@@ -32,7 +32,7 @@ void GrabScreenBuffer::CopyStatics() {
 
 void GrabScreenBuffer::Awake() {
     // A copy (Instantiate) wakes with the original's run-time state: start from none.
-    cameraBuff.clear();
+    cameraBuff.Forget();
     CopyStatics();
 }
 
@@ -58,9 +58,7 @@ void GrabScreenBuffer::Shutdown() {
 }
 
 vessa::CommandBuffer* GrabScreenBuffer::bufferOf(const Camera* camera) const {
-    for (const Entry& e : cameraBuff)
-        if (camera && e.camera.Get() == camera) return e.buffer.Get();
-    return nullptr;
+    return cameraBuff.bufferOf(camera);
 }
 
 void GrabScreenBuffer::set_grabStep(vessa::CameraEvent step) {
@@ -81,7 +79,7 @@ void GrabScreenBuffer::AddGrabCamera(Camera* camera) {
 void GrabScreenBuffer::RemoveGrabCamera(Camera* camera) {
     if (!camera || !Contains(grabCameras, camera)) return;
     Erase(grabCameras, camera);
-    DropBuffer(camera);
+    cameraBuff.Drop(camera, m_grabStep);
 }
 
 void GrabScreenBuffer::RemoveAllGrabCamera() {
@@ -92,7 +90,7 @@ void GrabScreenBuffer::RemoveAllGrabCamera() {
 void GrabScreenBuffer::AddDisGrabCamera(Camera* camera) {
     if (!camera || Contains(disGrabCameras, camera)) return;
     disGrabCameras.emplace_back(camera);
-    DropBuffer(camera);
+    cameraBuff.Drop(camera, m_grabStep);
 }
 
 void GrabScreenBuffer::RemoveDisGrabCamera(Camera* camera) {
@@ -105,36 +103,12 @@ void GrabScreenBuffer::RemoveAllDisGrabCamera() {
     disGrabCameras.clear();
 }
 
-void GrabScreenBuffer::DropBuffer(const Camera* camera) {
-    for (auto it = cameraBuff.begin(); it != cameraBuff.end(); ++it) {
-        if (it->camera.Get() != camera) continue;
-        if (vessa::CommandBuffer* cb = it->buffer.Get()) {
-            if (Camera* c = it->camera.Get()) c->RemoveCommandBuffer(m_grabStep, cb);
-            cb->Dispose();
-        }
-        cameraBuff.erase(it);
-        return;
-    }
-}
-
 void GrabScreenBuffer::CleanUp() {
-    for (Entry& e : cameraBuff) {
-        vessa::CommandBuffer* cb = e.buffer.Get();
-        if (Camera* c = e.camera.Get(); c && cb) c->RemoveCommandBuffer(m_grabStep, cb);
-        if (cb) cb->Dispose();
-    }
-    cameraBuff.clear();
+    cameraBuff.Clear(m_grabStep);
 }
 
 void GrabScreenBuffer::Prune() {
-    for (auto it = cameraBuff.begin(); it != cameraBuff.end();) {
-        if (it->camera.Get()) {
-            ++it;
-            continue;
-        }
-        if (vessa::CommandBuffer* cb = it->buffer.Get()) cb->Dispose();
-        it = cameraBuff.erase(it);
-    }
+    cameraBuff.PruneDestroyed();
     Erase(grabCameras, nullptr);
     Erase(disGrabCameras, nullptr);
 }
@@ -160,7 +134,7 @@ void GrabScreenBuffer::OnRenderObject() {
                        vessa::FilterMode::Bilinear, vessa::RenderTextureFormat::Default);
     cb->Blit(vessa::BuiltinRenderTextureType::CurrentActive, tempId);
     cb->SetGlobalTexture(grabTexName, tempId);
-    cameraBuff.push_back({vessa::Ref<Camera>(cam), vessa::Ref<vessa::CommandBuffer>(cb)});
+    cameraBuff.Add(cam, cb);
     cam->AddCommandBuffer(m_grabStep, cb);
     cb->ReleaseTemporaryRT(tempId);
 }

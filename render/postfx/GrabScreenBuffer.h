@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderObjectHooks.h"
+#include "render/postfx/CameraCommandBuffers.h"
 
 namespace Game::Vek {
 
@@ -52,7 +53,7 @@ public:
     void CleanUp();
 
     vessa::CommandBuffer* bufferOf(const vessa::Camera* camera) const;
-    int bufferCount() const { return static_cast<int>(cameraBuff.size()); }
+    int bufferCount() const { return cameraBuff.count(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -61,17 +62,11 @@ public:
     void OnRenderObject() override;
 
 private:
-    struct Entry {
-        vessa::Ref<vessa::Camera> camera;
-        vessa::Ref<vessa::CommandBuffer> buffer;
-    };
     void CopyStatics();
     void Prune();
-    // Detaches and disposes the camera's buffer, if it has one.
-    void DropBuffer(const vessa::Camera* camera);
     void Shutdown();
 
-    std::vector<Entry> cameraBuff;
+    CameraCommandBuffers cameraBuff;
     std::vector<vessa::Ref<vessa::Camera>> grabCameras;
     std::vector<vessa::Ref<vessa::Camera>> disGrabCameras;
     vessa::CameraEvent m_grabStep = vessa::CameraEvent::AfterForwardOpaque;

@@ -89,23 +89,8 @@ void AdvanceWaterReflection::CreateReflectionCamera(Camera& cam) {
     GameObject* water = gameObject();
     if (!water) return;
     std::string name = water->name() + "_" + cam.name() + "_ReflectCamera";
-    GameObject* go = nullptr;
-    for (vessa::Transform* child : water->transform()->children()) {
-        if (child->gameObject() && child->gameObject()->name() == name) {
-            go = child->gameObject();
-            break;
-        }
-    }
-    if (!go) {
-        go = GameObject::Create(name);
-        go->transform()->SetParent(water->transform(), false);
-        go->transform()->set_localPosition(Vector3::zero());
-        go->transform()->set_localRotation(vessa::Quaternion::identity());
-        go->transform()->set_localScale(Vector3::one());
-    }
-    Camera* refl = GameObjectExtend::TryGetComponent<Camera>(go);
+    Camera* refl = PlanarReflection::ChildReflectionCamera(*water, name);
     if (!refl) return;
-    PlanarReflection::MarkReflectionCamera(refl);
     refl->set_allowHDR(false);
     refl->set_allowMSAA(false);
     refl->set_backgroundColor(clearColor);

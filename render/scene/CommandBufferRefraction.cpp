@@ -16,12 +16,6 @@ constexpr const char* kGrabKeyword = "_GRAB_ON";
 constexpr const char* kWaterGrabKeyword = "_WATERGRAB_ON";
 constexpr const char* kDepthKeyword = "_CameraDepth_ON";
 constexpr CameraEvent kGrabEvent = CameraEvent::AfterForwardOpaque;
-
-void DropBuffer(Camera* cam, CommandBuffer* cb) {
-    if (!cb) return;
-    if (cam) cam->RemoveCommandBuffer(kGrabEvent, cb);
-    cb->Dispose();
-}
 }  // namespace
 
 bool CommandBufferRefraction::cameraDepth() {
@@ -38,14 +32,12 @@ int CommandBufferRefraction::_GrabBlurTexture() {
 }
 
 CommandBuffer* CommandBufferRefraction::bufferOf(const Camera* cam) const {
-    for (const Entry& e : m_Cameras)
-        if (cam && e.camera.Get() == cam) return e.buffer.Get();
-    return nullptr;
+    return m_Cameras.bufferOf(cam);
 }
 
 void CommandBufferRefraction::Awake() {
     // A copy (Instantiate) wakes with the original's run-time state: start from none.
-    m_Cameras.clear();
+    m_Cameras.Forget();
 }
 
 void CommandBufferRefraction::OnEnable() {
@@ -68,14 +60,7 @@ void CommandBufferRefraction::OnRenderObject() {
         return;
     }
     // Buffers of cameras destroyed since go with them.
-    for (auto it = m_Cameras.begin(); it != m_Cameras.end();) {
-        if (it->camera.Get()) {
-            ++it;
-            continue;
-        }
-        DropBuffer(nullptr, it->buffer.Get());
-        it = m_Cameras.erase(it);
-    }
+    m_Cameras.PruneDestroyed();
     Camera* main = Camera::main();
     if (!main || bufferOf(main)) return;
     vessa::Shader::EnableKeyword(kGrabKeyword);
@@ -92,15 +77,14 @@ void CommandBufferRefraction::OnRenderObject() {
     cb->Blit(vessa::BuiltinRenderTextureType::CurrentActive, copyId);
     cb->SetGlobalTexture(_GrabBlurTexture(), copyId);
     cb->ReleaseTemporaryRT(copyId);
-    m_Cameras.push_back({vessa::Ref<Camera>(main), vessa::Ref<CommandBuffer>(cb)});
+    m_Cameras.Add(main, cb);
     main->AddCommandBuffer(kGrabEvent, cb);
 }
 
 void CommandBufferRefraction::CleanUp() {
     vessa::Shader::DisableKeyword(kGrabKeyword);
     vessa::Shader::DisableKeyword(kWaterGrabKeyword);
-    for (Entry& e : m_Cameras) DropBuffer(e.camera.Get(), e.buffer.Get());
-    m_Cameras.clear();
+    m_Cameras.Clear(kGrabEvent);
 }
 
 void CommandBufferRefraction::SwitchDepth(bool on) {

@@ -12,12 +12,11 @@
 // copy is set up (the rule post-processing keeps for this flag, seen from this side).
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Behaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderObjectHooks.h"
+#include "render/postfx/CameraCommandBuffers.h"
 
 class CommandBufferRefraction : public vessa::Behaviour, public vessa::RenderObjectHooks {
     VESSA_OBJECT(CommandBufferRefraction, vessa::Behaviour)
@@ -36,7 +35,7 @@ public:
     void UpdateDepthState();
 
     // The cameras that carry this component's buffer.
-    int cameraCount() const { return static_cast<int>(m_Cameras.size()); }
+    int cameraCount() const { return m_Cameras.count(); }
     vessa::CommandBuffer* bufferOf(const vessa::Camera* cam) const;
 
     void Awake() override;
@@ -46,11 +45,7 @@ public:
     void OnRenderObject() override;
 
 private:
-    struct Entry {
-        vessa::Ref<vessa::Camera> camera;
-        vessa::Ref<vessa::CommandBuffer> buffer;
-    };
     void CleanUp();
     void SwitchDepth(bool on);
-    std::vector<Entry> m_Cameras;
+    CameraCommandBuffers m_Cameras;
 };

@@ -44,15 +44,9 @@ void GrassInstanceVolume::InitBlock() {
     };
     block.emplace();
     fill(*block, lightMapScaleOffset);
-    chunkMatrices_.clear();
-    chunkBlocks_.clear();
-    auto chunks = Chunks();
-    if (chunks.size() <= 1) return;
-    for (const Chunk& c : chunks) {
-        chunkMatrices_.emplace_back(matrices.begin() + c.first, matrices.begin() + c.first + c.count);
-        fill(chunkBlocks_.emplace_back(),
-             std::span<const vessa::Vector4>(lightMapScaleOffset).subspan(c.first, c.count));
-    }
+    SplitIntoChunks([&](vessa::MaterialPropertyBlock& b, const Chunk& c) {
+        fill(b, std::span<const vessa::Vector4>(lightMapScaleOffset).subspan(c.first, c.count));
+    });
 }
 
 void GrassInstanceVolume::LateUpdate() {

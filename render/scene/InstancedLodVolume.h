@@ -63,6 +63,19 @@ protected:
     };
     // Splits the instances into draws of at most DrawQueue::kMaxInstances.
     std::vector<Chunk> Chunks() const;
+    // Refills the per-chunk matrices and blocks, `fill(block, chunk)` setting each chunk's block; both
+    // stay empty when the whole array fits one draw.
+    template <class Fill>
+    void SplitIntoChunks(Fill&& fill) {
+        chunkMatrices_.clear();
+        chunkBlocks_.clear();
+        std::vector<Chunk> chunks = Chunks();
+        if (chunks.size() <= 1) return;
+        for (const Chunk& c : chunks) {
+            chunkMatrices_.emplace_back(matrices.begin() + c.first, matrices.begin() + c.first + c.count);
+            fill(chunkBlocks_.emplace_back(), c);
+        }
+    }
     // Draws submesh 0 for every camera in layer 0: the whole array with `whole`, or each chunk with
     // its own block.
     void DrawAll(vessa::Mesh* mesh, vessa::Material* material, vessa::ShadowCastingMode mode);

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "launcher/scene/GameObjectExtend.h"
 
 using vessa::Matrix4x4;
 using vessa::Vector3;
@@ -147,6 +149,26 @@ void PlanarReflection::MarkReflectionCamera(const vessa::Camera* cam) {
     for (auto it = ids.begin(); it != ids.end();)
         it = vessa::Object::FindByInstanceID(*it) ? std::next(it) : ids.erase(it);
     ids.insert(cam->GetInstanceID());
+}
+
+vessa::Camera* PlanarReflection::ChildReflectionCamera(vessa::GameObject& parent, const std::string& name) {
+    vessa::GameObject* go = nullptr;
+    for (vessa::Transform* child : parent.transform()->children()) {
+        if (child->gameObject() && child->gameObject()->name() == name) {
+            go = child->gameObject();
+            break;
+        }
+    }
+    if (!go) {
+        go = vessa::GameObject::Create(name);
+        go->transform()->SetParent(parent.transform(), false);
+        go->transform()->set_localPosition(Vector3::zero());
+        go->transform()->set_localRotation(vessa::Quaternion::identity());
+        go->transform()->set_localScale(Vector3::one());
+    }
+    vessa::Camera* refl = GameObjectExtend::TryGetComponent<vessa::Camera>(go);
+    if (refl) MarkReflectionCamera(refl);
+    return refl;
 }
 
 bool PlanarReflection::IsReflectionCamera(const vessa::Camera* cam) {

@@ -12,12 +12,15 @@
 // render throws.
 #pragma once
 
+#include <string>
+
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
 namespace vessa {
 class Camera;
+class GameObject;
 class Transform;
 }  // namespace vessa
 
@@ -67,6 +70,10 @@ public:
     // the target it is rendering.
     static void MarkReflectionCamera(const vessa::Camera* cam);
     static bool IsReflectionCamera(const vessa::Camera* cam);
+    // The camera of the child of `parent` named `name`, marked as a reflection camera. The child is
+    // made (at the parent's origin, unrotated, unscaled) when there is none, and given a camera when
+    // it has none; none when it cannot take one.
+    static vessa::Camera* ChildReflectionCamera(vessa::GameObject& parent, const std::string& name);
 
     // Inverts the culling winding for its lifetime and restores the previous winding after.
     class InvertCulling {

@@ -15,15 +15,9 @@ void SplashInstanceVolume::InitBlock() {
     if (block) return;
     block.emplace();
     block->SetFloatArray("_Random", randoms);
-    chunkMatrices_.clear();
-    chunkBlocks_.clear();
-    auto chunks = Chunks();
-    if (chunks.size() <= 1) return;
-    for (const Chunk& c : chunks) {
-        chunkMatrices_.emplace_back(matrices.begin() + c.first, matrices.begin() + c.first + c.count);
-        chunkBlocks_.emplace_back().SetFloatArray("_Random",
-                                                  std::span<const float>(randoms).subspan(c.first, c.count));
-    }
+    SplitIntoChunks([&](vessa::MaterialPropertyBlock& b, const Chunk& c) {
+        b.SetFloatArray("_Random", std::span<const float>(randoms).subspan(c.first, c.count));
+    });
 }
 
 void SplashInstanceVolume::LateUpdate() {

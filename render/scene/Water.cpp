@@ -171,23 +171,8 @@ Camera* Water::CreateCamera(Camera& cam, std::vector<Entry>& map, const char* pr
     GameObject* water = gameObject();
     std::string name =
         std::string(prefix) + " for " + cam.name() + "_" + std::to_string(cam.gameObject()->GetInstanceID());
-    GameObject* go = nullptr;
-    for (vessa::Transform* child : water->transform()->children()) {
-        if (child->gameObject() && child->gameObject()->name() == name) {
-            go = child->gameObject();
-            break;
-        }
-    }
-    if (!go) {
-        go = GameObject::Create(name);
-        go->transform()->SetParent(water->transform(), false);
-        go->transform()->set_localPosition(Vector3::zero());
-        go->transform()->set_localRotation(vessa::Quaternion::identity());
-        go->transform()->set_localScale(Vector3::one());
-    }
-    Camera* refl = GameObjectExtend::TryGetComponent<Camera>(go);
+    Camera* refl = PlanarReflection::ChildReflectionCamera(*water, name);
     if (!refl) return nullptr;
-    PlanarReflection::MarkReflectionCamera(refl);
     refl->set_enabled(false);
     refl->set_allowHDR(useCustom ? allowHDR : cam.allowHDR());
     refl->set_allowMSAA(useCustom ? allowMSAA : cam.allowMSAA());
