@@ -59,18 +59,20 @@ void RegisterHelpers(lua::Registry& reg) {
         .Method("CenterOnItem", &ScrollRectAutoSlider::CenterOnItem);
 }
 
-// The members every tween component shares.
+// The members every tween component shares (held by TweenComponent<T>, bound as T's own).
 template <class T, class B>
 void Common(B& b) {
-    b.Property("tweenStyle", &T::intTweenStyle, &T::set_intTweenStyle)
-        .Property("intTweenStyle", &T::intTweenStyle, &T::set_intTweenStyle)
-        .Field("delay", &T::delay)
-        .Field("duration", &T::duration)
-        .Field("tweenOnStart", &T::tweenOnStart)
-        .Field("onEnableReset", &T::onEnableReset)
-        .Field("onTweenEnd", &T::onTweenEnd)
-        .Method("Play", &T::Play)
-        .Method("ResetToBeginning", &T::ResetToBeginning);
+    b.Property("tweenStyle", static_cast<int (T::*)() const>(&T::intTweenStyle),
+               static_cast<void (T::*)(int)>(&T::set_intTweenStyle))
+        .Property("intTweenStyle", static_cast<int (T::*)() const>(&T::intTweenStyle),
+                  static_cast<void (T::*)(int)>(&T::set_intTweenStyle))
+        .Field("delay", static_cast<float T::*>(&T::delay))
+        .Field("duration", static_cast<float T::*>(&T::duration))
+        .Field("tweenOnStart", static_cast<bool T::*>(&T::tweenOnStart))
+        .Field("onEnableReset", static_cast<bool T::*>(&T::onEnableReset))
+        .Field("onTweenEnd", static_cast<std::function<void()> T::*>(&T::onTweenEnd))
+        .Method("Play", static_cast<void (T::*)()>(&T::Play))
+        .Method("ResetToBeginning", static_cast<void (T::*)()>(&T::ResetToBeginning));
 }
 
 void RegisterTweens(lua::Registry& reg) {

@@ -1,28 +1,18 @@
 // TweenBezier: a tween component that moves its object (local, or world with worldSpace) along a quadratic
 // (Quad: from, ControlPoint1, to) or cubic (any other method value: from, ControlPoint1, ControlPoint2, to)
-// Bézier curve; the factor is not clamped, so a speed curve above 1 overshoots the end point. The timing
-// (delay, duration, curve, style, the end of a pass) is TweenTiming's; Play enables it, ResetToBeginning
-// applies the start value and disables it. When it first runs it applies the start value and stays enabled
-// only with tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves it enabled).
-// onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
+// Bézier curve; the factor is not clamped, so a speed curve above 1 overshoots the end point. The timing and
+// the shared fields are TweenComponent's. Script-visible. Main thread.
 #pragma once
 
-#include <functional>
-
-#include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
-#include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
-#include "ui/TweenStyle.h"
-#include "ui/TweenTiming.h"
+#include "ui/TweenComponent.h"
 
-class TweenBezier : public vessa::Behaviour {
+class TweenBezier : public TweenComponent<TweenBezier> {
     VESSA_OBJECT(TweenBezier, vessa::Behaviour)
 public:
     TweenBezier() = default;
-    TweenBezier(const TweenBezier& o);
 
-    TweenStyle tweenStyle = TweenStyle::Once;
     enum class Method : int { Quad = 1, Cube = 2 };
     Method BesizerType = Method::Quad;
     vessa::Vector3 from;
@@ -32,31 +22,13 @@ public:
     bool worldSpace = false;
     int intBesizerType() const { return static_cast<int>(BesizerType); }
     void set_intBesizerType(int v) { BesizerType = static_cast<Method>(v); }
-    float delay = 0;
-    float duration = 1;
     vessa::AnimationCurve speedCurve = TweenTiming::DefaultCurve();
-    bool tweenOnStart = true;
-    bool onEnableReset = false;
-    std::function<void()> onTweenEnd;
-
-    int intTweenStyle() const { return static_cast<int>(tweenStyle); }
-    void set_intTweenStyle(int v) { tweenStyle = static_cast<TweenStyle>(v); }
-
-    void Play() { set_enabled(true); }
-    void ResetToBeginning();
-
-    float curTime() const { return timing_.curTime; }
-    bool forward() const { return timing_.forward; }
-    bool isEnd() const { return timing_.isEnd; }
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void Update() override;
-    void OnDestroy() override;
+    void Update() override { Tick(speedCurve); }
 
 private:
+    friend TweenComponent;
     // Writes the value for blend factor f.
     void Apply(float f);
-    TweenTiming timing_;
 };

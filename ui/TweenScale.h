@@ -1,53 +1,25 @@
 // TweenScale: a tween component that animates its object's local scale from `from` to `to` (factor clamped).
-// The timing (delay, duration, curve, style, the end of a pass) is TweenTiming's; Play enables it,
-// ResetToBeginning applies the start value and disables it. When it first runs it applies the start value and
-// stays enabled only with tweenOnStart; with onEnableReset every enable restarts it (and a Once pass leaves
-// it enabled). onTweenEnd is dropped when it is destroyed. Script-visible. Main thread.
+// The timing and the shared fields are TweenComponent's. Script-visible. Main thread.
 #pragma once
 
-#include <functional>
-
-#include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
-#include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
-#include "ui/TweenStyle.h"
-#include "ui/TweenTiming.h"
+#include "ui/TweenComponent.h"
 
-class TweenScale : public vessa::Behaviour {
+class TweenScale : public TweenComponent<TweenScale> {
     VESSA_OBJECT(TweenScale, vessa::Behaviour)
 public:
     TweenScale() = default;
-    TweenScale(const TweenScale& o);
 
-    TweenStyle tweenStyle = TweenStyle::Once;
     vessa::Vector3 from;
     vessa::Vector3 to;
-    float delay = 0;
-    float duration = 1;
     vessa::AnimationCurve curve = TweenTiming::DefaultCurve();
-    bool tweenOnStart = true;
-    bool onEnableReset = false;
-    std::function<void()> onTweenEnd;
-
-    int intTweenStyle() const { return static_cast<int>(tweenStyle); }
-    void set_intTweenStyle(int v) { tweenStyle = static_cast<TweenStyle>(v); }
-
-    void Play() { set_enabled(true); }
-    void ResetToBeginning();
-
-    float curTime() const { return timing_.curTime; }
-    bool forward() const { return timing_.forward; }
-    bool isEnd() const { return timing_.isEnd; }
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void Update() override;
-    void OnDestroy() override;
+    void Update() override { Tick(curve); }
 
 private:
+    friend TweenComponent;
     // Writes the value for blend factor f.
     void Apply(float f);
-    TweenTiming timing_;
 };

@@ -1,5 +1,5 @@
 // TweenTiming: the one timing scheme of the tween components (TweenPosition, TweenRotation,
-// TweenScale, TweenTransform, TweenBezier, TweenUIAlpha), held by each of them; they run their own
+// TweenScale, TweenTransform, TweenBezier, TweenUIAlpha), held for each by TweenComponent; they run their own
 // time, not the engine's tween library. Each frame: the delay is waited once; the pass's time,
 // reversed on a backward ping-pong pass, gives t = clamp(time / duration, 0, 1) and the blend factor
 // f = curve(t), which the component applies. At the end of a pass: PingPhone reverses and Loop
