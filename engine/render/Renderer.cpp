@@ -9,14 +9,34 @@
 namespace vessa {
 
 namespace {
-std::vector<Renderer*>& All() {
-    static std::vector<Renderer*> all;
-    return all;
+// Live renderers in creation order. A renderer taken out leaves a null slot, compacted at the next
+// read, so tearing down many renderers costs linear time, not quadratic.
+struct RendererList {
+    std::vector<Renderer*> items;
+    size_t holes = 0;
+};
+RendererList& List() {
+    static RendererList list;
+    return list;
 }
 }  // namespace
 
 Renderer::Renderer() {
-    All().push_back(this);
+    Register();
+}
+
+void Renderer::Register() {
+    RendererList& l = List();
+    listSlot_ = static_cast<int>(l.items.size());
+    l.items.push_back(this);
+}
+
+void Renderer::Unregister() {
+    if (listSlot_ < 0) return;
+    RendererList& l = List();
+    l.items[static_cast<size_t>(listSlot_)] = nullptr;
+    ++l.holes;
+    listSlot_ = -1;
 }
 
 Renderer::Renderer(const Renderer& o)
@@ -30,22 +50,33 @@ Renderer::Renderer(const Renderer& o)
       sortingLayerID_(o.sortingLayerID_),
       sortingOrder_(o.sortingOrder_) {
     // A copy shares the materials; instances stay with the original (the copy makes its own).
-    All().push_back(this);
+    Register();
 }
 
 Renderer::~Renderer() {
-    std::erase(All(), this);
+    Unregister();
 }
 
 const std::vector<Renderer*>& Renderer::all() {
-    return All();
+    RendererList& l = List();
+    if (l.holes) {
+        size_t j = 0;
+        for (Renderer* r : l.items)
+            if (r) {
+                r->listSlot_ = static_cast<int>(j);
+                l.items[j++] = r;
+            }
+        l.items.resize(j);
+        l.holes = 0;
+    }
+    return l.items;
 }
 
 void Renderer::OnObjectDestroy() {
     for (auto& r : instances_)
         if (Material* m = r.Get()) Object::DestroyImmediate(m);
     instances_.clear();
-    std::erase(All(), this);
+    Unregister();
 }
 
 Material* Renderer::sharedMaterial() const {

@@ -106,8 +106,12 @@ protected:
     }
 
 private:
+    void Register();
+    void Unregister();
+
     std::vector<Ref<Material>> shared_;
     std::vector<Ref<Material>> instances_;  // owned: per slot, none until made
+    int listSlot_ = -1;                     // position in all(), -1 once taken out
     ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
     bool receiveShadows_ = true;
     int lightProbeUsage_ = 1, reflectionProbeUsage_ = 1;

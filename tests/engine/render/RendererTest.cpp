@@ -422,3 +422,28 @@ TEST_F(RendererTest, StandInRenderersCullAndBake) {
 
 }  // namespace
 }  // namespace vessa
+
+namespace vessa {
+namespace {
+
+// Guards against the live list losing creation order or keeping destroyed renderers when several go
+// at once (taken out in constant time, compacted at the next read).
+TEST_F(RendererTest, LiveListKeepsOrderAcrossRemovals) {
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 6; ++i) rs.push_back(GameObject::Create("R" + std::to_string(i))->AddComponent<MeshRenderer>());
+    auto names = [] {
+        std::vector<std::string> out;
+        for (Renderer* r : Renderer::all()) out.push_back(r->gameObject()->name());
+        return out;
+    };
+    Object::DestroyImmediate(rs[1]->gameObject());
+    Object::DestroyImmediate(rs[4]->gameObject());
+    EXPECT_EQ(names(), (std::vector<std::string>{"R0", "R2", "R3", "R5"}));
+    Object::DestroyImmediate(rs[0]->gameObject());
+    GameObject::Create("R6")->AddComponent<MeshRenderer>();
+    Object::DestroyImmediate(rs[5]->gameObject());
+    EXPECT_EQ(names(), (std::vector<std::string>{"R2", "R3", "R6"}));
+}
+
+}  // namespace
+}  // namespace vessa
