@@ -39,7 +39,9 @@ TEST_F(EffectTest, EffectDelaySwitchesOnTimeAndRestartsOnEnable) {
     for (int frame = 1; frame <= 13; ++frame) {
         Step(0.125);
         EXPECT_EQ(target->activeSelf(), expected[frame - 1]) << "frame " << frame;
-        if (frame >= 2) EXPECT_FALSE(once->activeSelf()) << "frame " << frame;
+        if (frame >= 2) {
+            EXPECT_FALSE(once->activeSelf()) << "frame " << frame;
+        }
     }
     EXPECT_EQ(delay->targetList[0].IsOver, 0);
     Run(5, 0.125);

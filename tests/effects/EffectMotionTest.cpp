@@ -180,7 +180,9 @@ TEST_F(EffectTest, LineStraightensAlongForward) {
         g->transform()->set_position(Vector3(1, 2, 3));
         Run(0.5, 0.125);
         EXPECT_EQ(l->positionCount(), n);
-        if (n == 1) EXPECT_EQ(l->GetPosition(0), Vector3(1, 2, 3));
+        if (n == 1) {
+            EXPECT_EQ(l->GetPosition(0), Vector3(1, 2, 3));
+        }
     }
 
     ani->Follow = false;
