@@ -90,7 +90,7 @@ void GhostEffect<Traits>::UpdateSkins() {
     }
     skins.clear();
     for (vessa::SkinnedMeshRenderer* r :
-         gameObject()->GetComponentsInChildren<vessa::SkinnedMeshRenderer>(false))
+         gameObject()->template GetComponentsInChildren<vessa::SkinnedMeshRenderer>(false))
         skins.emplace_back(r);
 }
 
