@@ -9,27 +9,20 @@
 #include "render/postfx/ImageEffect.h"
 #include "render/postfx/PostFxRegistration.h"
 #include "render/postfx/ShaderManager.h"
+#include "tests/render/postfx/PostFxScriptFixture.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
 
 namespace {
 
-class GrabEffectsScriptTest : public bindingtest::BindingTest {
+class GrabEffectsScriptTest : public postfxtest::PostFxScriptFixture {
 protected:
-    void SetUp() override {
-        BindingTest::SetUp();
-        auto r = reg();
-        luatest::RegisterTestEngine(r);
-        luatest::RegisterTestHelper(r, logs);
-        RegisterPostFx(r);
-    }
     void TearDown() override {
         Game::Vek::GrabScreenBuffer::GrabTexName = "_GrabScreenTex";
         ShaderManager::Instance().ClearAll();
-        BindingTest::TearDown();
+        PostFxScriptFixture::TearDown();
     }
-    luatest::LogLines logs;
 };
 
 // Guards against the statics not reaching new components, the camera-set operations or properties

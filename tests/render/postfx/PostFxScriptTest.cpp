@@ -13,6 +13,7 @@
 #include "render/postfx/PostProcessingAgent.h"
 #include "render/postfx/PostProcessingBehaviour.h"
 #include "render/postfx/ShaderManager.h"
+#include "tests/render/postfx/PostFxScriptFixture.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
@@ -21,22 +22,13 @@
 
 namespace {
 
-class PostFxScriptTest : public bindingtest::BindingTest {
+class PostFxScriptTest : public postfxtest::PostFxScriptFixture {
 protected:
-    void SetUp() override {
-        BindingTest::SetUp();
-        auto r = reg();
-        luatest::RegisterTestEngine(r);
-        luatest::RegisterTestHelper(r, logs);
-        RegisterPostFx(r);
-        RegisterPostFxTypes();
-    }
     void TearDown() override {
         ShaderManager::Instance().ClearAll();
         vessa::AssetBundle::UnloadAllAssetBundles(true);
-        BindingTest::TearDown();
+        PostFxScriptFixture::TearDown();
     }
-    luatest::LogLines logs;
     vessa::test::TempDir dir;
 };
 

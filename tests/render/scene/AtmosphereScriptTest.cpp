@@ -10,24 +10,15 @@
 #include "render/postfx/PostFxRegistration.h"
 #include "render/scene/SceneRenderRegistration.h"
 #include "render/scene/SkyDemo.h"
+#include "tests/render/scene/SceneScriptFixture.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
 
 namespace {
 
-class AtmosphereScriptTest : public bindingtest::BindingTest {
+class AtmosphereScriptTest : public scenetest::SceneScriptFixture {
 protected:
-    void SetUp() override {
-        BindingTest::SetUp();
-        auto r = reg();
-        luatest::RegisterTestEngine(r);
-        luatest::RegisterTestHelper(r, logs);
-        RegisterPostFx(r);
-        RegisterSceneRender(r);
-        RegisterSceneRenderTypes();
-    }
-    luatest::LogLines logs;
 };
 
 // Guards against the time line not reaching the globals or the fog from a script, and against

@@ -10,27 +10,22 @@
 #include "render/scene/ModelLodVolume.h"
 #include "render/scene/SceneRenderRegistration.h"
 #include "render/scene/SceneVolumeLOD.h"
+#include "tests/render/scene/SceneScriptFixture.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
 
 namespace {
 
-class LodScriptTest : public bindingtest::BindingTest {
+class LodScriptTest : public scenetest::SceneScriptFixture {
 protected:
     void SetUp() override {
-        BindingTest::SetUp();
-        auto r = reg();
-        luatest::RegisterTestEngine(r);
-        luatest::RegisterTestHelper(r, logs);
-        RegisterSceneRender(r);
-        RegisterSceneRenderTypes();
+        SceneScriptFixture::SetUp();
         vessa::RegisterRenderTypes();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) player->Step(1.0 / 30);
     }
-    luatest::LogLines logs;
 };
 
 // Guards against the driver's operations and fields missing from scripts, SetRole(nil) not

@@ -20,22 +20,17 @@
 #include "render/scene/SceneRenderRegistration.h"
 #include "render/scene/UniqueShadow.h"
 #include "script_api/idpool/CSGameIDPool.h"
+#include "tests/render/scene/SceneScriptFixture.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
 
 namespace {
 
-class ShadowScriptTest : public bindingtest::BindingTest {
+class ShadowScriptTest : public scenetest::SceneScriptFixture {
 protected:
     void SetUp() override {
-        BindingTest::SetUp();
-        auto r = reg();
-        luatest::RegisterTestEngine(r);
-        luatest::RegisterTestHelper(r, logs);
-        RegisterPostFx(r);
-        RegisterSceneRender(r);
-        RegisterSceneRenderTypes();
+        SceneScriptFixture::SetUp();
         vessa::LayerMask::SetLayerName(9, "Player");
     }
     void TearDown() override {
@@ -43,9 +38,8 @@ protected:
         DynamicBoneSetting::canUpdate = true;
         ShaderManager::Instance().ClearAll();
         vessa::LayerMask::ResetForTests();
-        BindingTest::TearDown();
+        SceneScriptFixture::TearDown();
     }
-    luatest::LogLines logs;
 };
 
 // Guards against the id lookup not reaching the object registry, an unknown id keeping the old target

@@ -13,6 +13,7 @@
 #include "render/scene/SceneRenderRegistration.h"
 #include "render/scene/Water.h"
 #include "script_api/idpool/CSGameIDPool.h"
+#include "tests/render/scene/SceneScriptFixture.h"
 #include "tests/lua/binding/BindingFixture.h"
 #include "tests/lua/runner/EngineBindings.h"
 #include "tests/lua/runner/TestHelper.h"
@@ -21,23 +22,14 @@ namespace {
 
 using Game::Plugin::AdvanceWaterReflection;
 
-class WaterScriptTest : public bindingtest::BindingTest {
+class WaterScriptTest : public scenetest::SceneScriptFixture {
 protected:
-    void SetUp() override {
-        BindingTest::SetUp();
-        auto r = reg();
-        luatest::RegisterTestEngine(r);
-        luatest::RegisterTestHelper(r, logs);
-        RegisterPostFx(r);
-        RegisterSceneRender(r);
-    }
     void TearDown() override {
         AdvanceWaterReflection::allWater().clear();
         Game::Plugin::Water::allWater().clear();
         Game::Vek::CSGameIDPool::Instance().ClearAllObject();
-        BindingTest::TearDown();
+        SceneScriptFixture::TearDown();
     }
-    luatest::LogLines logs;
 };
 
 // Guards against SetWaterEnable stopping at (or keeping) a destroyed entry, fields that scripts cannot
