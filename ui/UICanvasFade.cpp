@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
+#include "ui/FadeClock.h"
 
 using namespace vessa;
 
@@ -73,15 +74,10 @@ void UICanvasFade::Update() {
         if (bAutoDisable) set_enabled(false);
         return;
     }
-    delayCount -= Time::deltaTime();
-    if (delayCount > 0) return;
-    timeCount += Time::deltaTime();
-    bool ended = false;
-    if (!(timeCount < duration)) {  // a duration of 0, below or NaN ends here too
-        bEnd = ended = true;
-        timeCount = duration;
-    }
-    float t = duration > 0 ? timeCount / duration : 1.0f;
+    std::optional<FadeFrame> f = StepFade(Time::deltaTime(), duration, delayCount, timeCount, bEnd);
+    if (!f) return;
+    const bool ended = f->ended;
+    const float t = f->t;
     if (CanvasGroup* g = m_canvasGroup.Get(); g && bAlpha)
         g->set_alpha(fromAlpha + (toAlpha - fromAlpha) * t);
     if (bScale) {

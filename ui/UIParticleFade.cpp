@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "ui/FadeClock.h"
 #include "ui/ParticleClipMaterials.h"
 
 using namespace vessa;
@@ -69,17 +70,10 @@ void UIParticleFade::Update() {
         if (bAutoDisable) set_enabled(false);
         return;
     }
-    delayCount -= Time::deltaTime();
-    if (delayCount > 0) return;
-    timeCount += Time::deltaTime();
-    bool ended = false;
-    if (!(timeCount < duration)) {  // a duration of 0, below or NaN ends here too
-        bEnd = ended = true;
-        timeCount = duration;
-    }
-    float t = duration > 0 ? timeCount / duration : 1.0f;
-    SetMatFadeAlpha(fromAlpha + (toAlpha - fromAlpha) * t);
-    if (ended && onFinish) {
+    std::optional<FadeFrame> f = StepFade(Time::deltaTime(), duration, delayCount, timeCount, bEnd);
+    if (!f) return;
+    SetMatFadeAlpha(fromAlpha + (toAlpha - fromAlpha) * f->t);
+    if (f->ended && onFinish) {
         auto fn = std::move(onFinish);
         onFinish = nullptr;
         fn();
