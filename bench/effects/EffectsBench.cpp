@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "bench/common/Paired.h"
 #include "effects/EffectDelay.h"
 #include "effects/EffectRendererAnimation.h"
@@ -27,22 +28,6 @@
 #include "engine/player/Player.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -130,9 +115,9 @@ Scene& Shared() {
 }
 
 long AllocsPerFrame(Scene& s, int frames) {
-    long before = gAllocs.load(std::memory_order_relaxed);
+    long before = vessa_bench::AllocationCount();
     for (int i = 0; i < frames; ++i) s.Frame();
-    return gAllocs.load(std::memory_order_relaxed) - before;
+    return vessa_bench::AllocationCount() - before;
 }
 
 void BM_EffectsVsIdle(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/player/Player.h"
@@ -21,22 +22,6 @@
 #include "ui/EmojiText.h"
 #include "ui/OutlineBold.h"
 #include "ui/RichText.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace vessa;
 
@@ -137,9 +122,9 @@ void BM_OutlineBoldSteadyState(benchmark::State& state) {
     long allocations = 0;
     for (auto _ : state) {
         vh = base;  // copies into the capacity the helper already has
-        const long before = gAllocations.load();
+        const long before = vessa_bench::AllocationCount();
         bold->ModifyMesh(vh);
-        allocations += gAllocations.load() - before;
+        allocations += vessa_bench::AllocationCount() - before;
         benchmark::DoNotOptimize(vh.vertices().data());
     }
     state.counters["allocs_per_step"] =

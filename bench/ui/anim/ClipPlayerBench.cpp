@@ -12,28 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/player/Player.h"
 #include "ui/AnimationRegistration.h"
 #include "ui/SimpleAnimation.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -84,9 +69,9 @@ void Run(benchmark::State& state, int states) {
     Crowd crowd(states);
     long allocs = 0, frames = 0;
     for (auto _ : state) {
-        long before = gAllocs.load(std::memory_order_relaxed);
+        long before = vessa_bench::AllocationCount();
         crowd.Frame();
-        allocs += gAllocs.load(std::memory_order_relaxed) - before;
+        allocs += vessa_bench::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = frames ? double(allocs) / double(frames) : 0;
@@ -106,9 +91,9 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) player.Step(1.0 / 30);
     long allocs = 0, frames = 0;
     for (auto _ : state) {
-        long before = gAllocs.load(std::memory_order_relaxed);
+        long before = vessa_bench::AllocationCount();
         player.Step(1.0 / 30);
-        allocs += gAllocs.load(std::memory_order_relaxed) - before;
+        allocs += vessa_bench::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = frames ? double(allocs) / double(frames) : 0;
